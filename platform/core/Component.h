@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/GameTime.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Task.h"
+
+namespace Platform {
+
+class Engine;
+class FieldVisitor;
+class SceneObject;
+class Transform;
+
+// Behaviour attached to a scene object. The engine calls the lifecycle in this order:
+// created (first time the object is active), enabled, started (before the first frame update),
+// then each frame update, after-update, physics step; disabled; destroyed (end of frame).
+class Component : public Trackable {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& Object() const { return *_object; }
+    Transform& GetTransform() const;
+    Engine& GetEngine() const;
+    const GameTime& Time() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object that is active in the hierarchy, and created.
+    bool IsActiveAndEnabled() const { return _live; }
+
+    // Runs the task's first step now; later steps follow its waits. The task ends when this
+    // component is destroyed or its object deactivated, not when the component is disabled.
+    TaskHandle StartTask(Task task);
+    void StopTask(const TaskHandle& task);
+    void StopAllTasks();
+
+    // Serialised fields, named as the data names them.
+    virtual void VisitFields(FieldVisitor&) {}
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnAppPause(bool /*paused*/) {}
+    virtual void OnDestroy() {}
+
+    // Hooks for platform base classes around OnCreate and OnDestroy.
+    virtual void InternalCreate() { OnCreate(); }
+    virtual void InternalDestroy() { OnDestroy(); }
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+
+    SceneObject* _object = nullptr;
+    bool _enabled = true;
+    bool _created = false;
+    bool _live = false;  // enabled callback delivered, disabled not yet
+    bool _started = false;
+    bool _pendingDestroy = false;
+    bool _destroyed = false;  // destroyed callback delivered, memory goes next
+    std::vector<TaskId> _tasks;
+};
+
+}  // namespace Platform
