@@ -22,8 +22,8 @@ Events Concat(Events first, const Events& second) {
 }
 
 struct World {
+    Recorder recorder;  // outlives the engine, which records while it tears down
     Engine engine;
-    Recorder recorder;
     SceneObject* object = nullptr;
     RecordingComponent* component = nullptr;
 
@@ -119,8 +119,8 @@ protected:
 };
 
 TEST(Lifecycle, DestroyedDuringAFrameGetsNoMoreCallbacksAndGoesAtTheEnd) {
-    Engine engine;
     Recorder recorder;
+    Engine engine;
     SceneObject& destroyer = engine.CreateObject("destroyer");
     SceneObject& victim = engine.CreateObject("victim");
     SceneObject& child = engine.CreateObject("child", &victim.GetTransform());
@@ -147,8 +147,8 @@ TEST(Lifecycle, DestroyedDuringAFrameGetsNoMoreCallbacksAndGoesAtTheEnd) {
 }
 
 TEST(Lifecycle, ActivationReachesChildrenParentFirst) {
-    Engine engine;
     Recorder recorder;
+    Engine engine;
     SceneObject& parent = engine.CreateObject("parent");
     parent.SetActive(false);
     SceneObject& child = engine.CreateObject("child", &parent.GetTransform());
@@ -170,8 +170,8 @@ TEST(Lifecycle, ActivationReachesChildrenParentFirst) {
 }
 
 TEST(Lifecycle, ReparentingUnderAnInactiveParentDisables) {
-    Engine engine;
     Recorder recorder;
+    Engine engine;
     SceneObject& inactive = engine.CreateObject("inactive");
     inactive.SetActive(false);
     SceneObject& object = engine.CreateObject("object");

@@ -1,0 +1,81 @@
+#include "CommandLine.h"
+
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "Version.h"
+#include "platform/io/AppPaths.h"
+
+namespace Tarrowind {
+
+namespace {
+
+constexpr int UsageError = 2;
+constexpr int WorkFailed = 1;
+
+// Where the game keeps its files: --data-dir, else TARROWIND_DATA_DIR, else the XDG folders.
+bool SetUpPaths(const std::string& dataDir) {
+    std::optional<std::filesystem::path> flag;
+    if (!dataDir.empty()) {
+        flag = dataDir;
+    }
+    std::string error;
+    std::optional<Platform::AppPaths> paths = Platform::AppPaths::FromEnvironment(flag, &error);
+    if (!paths) {
+        fmt::print(stderr, "tarrowind: {}\n", error);
+        return false;
+    }
+    Platform::AppPaths::SetCurrent(std::move(*paths));
+    return true;
+}
+
+void PrintOverview(const CLI::App& app) {
+    const Platform::AppPaths& paths = Platform::AppPaths::Current();
+    fmt::print("Tarrowind {}\n", Version);
+    fmt::print("Data folder: {}\nSettings folder: {}\n\n", paths.Data().string(),
+               paths.Config().string());
+    const auto subcommands = app.get_subcommands([](const CLI::App*) { return true; });
+    if (subcommands.empty()) {
+        fmt::print("No subcommands yet.\n");
+    } else {
+        fmt::print("Subcommands:\n");
+        for (const CLI::App* command : subcommands) {
+            fmt::print("  {:<12} {}\n", command->get_name(), command->get_description());
+        }
+    }
+    fmt::print("\nRun 'tarrowind --help' for the options.\n");
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+    CLI::App app{"Tarrowind, a voxel sandbox game.", "tarrowind"};
+    app.set_version_flag("--version", std::string("Tarrowind ") + Version);
+    std::string dataDir;
+    app.add_option("--data-dir", dataDir,
+                   "Keep worlds, settings and downloads under this folder "
+                   "(default: TARROWIND_DATA_DIR, else the XDG folders)");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        fmt::print(stderr, "tarrowind: {} (see 'tarrowind --help')\n", e.what());
+        return UsageError;
+    }
+
+    if (!SetUpPaths(dataDir)) {
+        return WorkFailed;
+    }
+    PrintOverview(app);
+    return 0;
+}
+
+}  // namespace Tarrowind

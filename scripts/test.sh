@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test, then the same tests again in an
+# address- and undefined-behaviour-sanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+echo "== Build and test"
+bash scripts/build.sh build -DTARROWIND_WERROR=ON
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== Sanitizer build and test"
+bash scripts/build.sh build-sanitize -DTARROWIND_WERROR=ON -DTARROWIND_SANITIZE=ON \
+    -DTARROWIND_BENCHMARKS=OFF
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

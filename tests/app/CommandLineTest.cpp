@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "Version.h"
+
+namespace {
+
+struct Result {
+    int status;
+    std::string output;  // standard output and standard error
+};
+
+Result RunTarrowind(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + " " + std::string(TARROWIND_EXECUTABLE) + " " +
+                                arguments + " 2>&1 </dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    Result result{-1, ""};
+    if (pipe == nullptr) {
+        return result;
+    }
+    std::array<char, 4096> buffer;
+    while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+        result.output.append(buffer.data(), read);
+    }
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+int LineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(CommandLine, ExitStatusAndOutput) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"--data-dir /tmp/tarrowind-cli-test", 0, "Tarrowind "},
+        {"--version", 0, Tarrowind::Version},
+        {"--help", 0, "--data-dir"},
+        {"frobnicate", 2, "frobnicate"},
+        {"--no-such-flag", 2, "--no-such-flag"},
+        {"--data-dir", 2, "--data-dir"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Result result = RunTarrowind(c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_NE(result.output.find(c.expected), std::string::npos) << result.output;
+        if (c.status == 2) {
+            EXPECT_EQ(LineCount(result.output), 1) << "usage errors take one line";
+        }
+    }
+}
+
+TEST(CommandLine, DataFolderComesFromTheFlagThenTheVariableThenXdg) {
+    struct Case {
+        const char* arguments;
+        const char* environment;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"--data-dir /tmp/tw-flag", "TARROWIND_DATA_DIR=/tmp/tw-env", "/tmp/tw-flag/data"},
+        {"", "TARROWIND_DATA_DIR=/tmp/tw-env", "/tmp/tw-env/data"},
+        {"", "env -u TARROWIND_DATA_DIR XDG_DATA_HOME=/tmp/tw-xdg", "/tmp/tw-xdg/tarrowind"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const Result result = RunTarrowind(c.arguments, c.environment);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_NE(result.output.find(std::string("Data folder: ") + c.folder), std::string::npos)
+            << result.output;
+    }
+}
+
+}  // namespace
