@@ -11,6 +11,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TaskScheduler.h"
+#include "platform/input/VirtualInput.h"
 
 namespace Platform {
 
@@ -32,6 +33,7 @@ public:
     void SetTimeScale(float scale) { _time.timeScale = scale; }
     void SetFixedDeltaTime(float seconds) { _time.fixedDeltaTime = seconds; }
     TaskScheduler& Tasks() { return _tasks; }
+    VirtualInput& Input() { return _input; }
     SceneManager& Scenes() { return _scenes; }
     AssetTable& Assets() { return _assets; }
     ComponentRegistry& Registry() { return _registry; }
@@ -88,6 +90,7 @@ private:
 
     GameTime _time;
     TaskScheduler _tasks{_time};
+    VirtualInput _input{_time};
     AssetTable _assets;
     ComponentRegistry _registry;
     SceneManager _scenes{*this};

@@ -225,5 +225,28 @@ TEST(Lifecycle, GameTimeAdvancesWithTheScale) {
     EXPECT_FLOAT_EQ(engine.Time().time, 0.375f);
 }
 
+// Presses the jump button in its frame update and reads it back.
+class Jumper : public Component {
+public:
+    std::vector<bool> downs;
+
+protected:
+    void OnUpdate() override {
+        VirtualInput& input = GetEngine().Input();
+        downs.push_back(input.GetButtonDown("Jump"));
+        if (Time().frameCount == 1) {
+            input.PressButton("Jump");
+        }
+    }
+};
+
+TEST(Lifecycle, VirtualButtonsReportDownInTheFrameAfterThePress) {
+    Engine engine;
+    engine.Input().RegisterButton("Jump");
+    Jumper& jumper = engine.CreateObject("jumper").AddComponent<Jumper>();
+    engine.RunFrames(3, Frame);
+    EXPECT_EQ(jumper.downs, (std::vector<bool>{false, true, false}));
+}
+
 }  // namespace
 }  // namespace Platform

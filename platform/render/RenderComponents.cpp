@@ -1,0 +1,12 @@
+#include "platform/render/RenderComponents.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/render/ParticleEffect.h"
+
+namespace Platform {
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+    registry.Register<ParticleEffect>();
+}
+
+}  // namespace Platform
