@@ -7,15 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "Subcommand.h"
+#include "Subcommands.h"
 #include "Version.h"
 #include "platform/io/AppPaths.h"
 
 namespace Tarrowind {
 
 namespace {
-
-constexpr int UsageError = 2;
-constexpr int WorkFailed = 1;
 
 // Where the game keeps its files: --data-dir, else TARROWIND_DATA_DIR, else the XDG folders.
 bool SetUpPaths(const std::string& dataDir) {
@@ -60,6 +59,7 @@ int RunCommandLine(int argc, char** argv) {
                    "Keep worlds, settings and downloads under this folder "
                    "(default: TARROWIND_DATA_DIR, else the XDG folders)");
 
+    const std::vector<Subcommand> subcommands = AddSubcommands(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -68,14 +68,19 @@ int RunCommandLine(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         fmt::print(stderr, "tarrowind: {} (see 'tarrowind --help')\n", e.what());
-        return UsageError;
+        return ExitUsage;
     }
 
     if (!SetUpPaths(dataDir)) {
-        return WorkFailed;
+        return ExitFailure;
+    }
+    for (const Subcommand& subcommand : subcommands) {
+        if (subcommand.command->parsed()) {
+            return subcommand.run();
+        }
     }
     PrintOverview(app);
-    return 0;
+    return ExitSuccess;
 }
 
 }  // namespace Tarrowind

@@ -1,0 +1,9 @@
+#include "Subcommands.h"
+
+namespace Tarrowind {
+
+std::vector<Subcommand> AddSubcommands(CLI::App& /*app*/) {
+    return {};
+}
+
+}  // namespace Tarrowind
