@@ -79,8 +79,7 @@ Platform::SceneObject* DynamicObjectPool::Create(std::string_view name) {
     return Create(name, glm::vec3(0.0f));
 }
 
-Platform::SceneObject* DynamicObjectPool::Create(std::string_view name,
-                                                 const glm::vec3& position) {
+Platform::SceneObject* DynamicObjectPool::Create(std::string_view name, const glm::vec3& position) {
     PoolDescription* pool = FindPool(name);
     if (pool == nullptr) {
         Platform::Log::Error("[DynamicObjectPool] Pool for template \"{}\" not found", name);

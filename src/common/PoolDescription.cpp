@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "common/DynamicObjectPool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldVisitor.h"

@@ -42,8 +42,8 @@ public:
     int Iterator() const { return _iterator; }
     DynamicObjectPool* Owner() const { return _owner; }
 
-    // Makes the empty slots and starts filling them in a task of the owner; its first step runs
-    // at once.
+    // Makes the empty slots and fills them in a task of the owner: one instance a frame when
+    // the size is a multiple of 5, else all at once. The first instance is made at once.
     void Initialize(DynamicObjectPool& owner);
     // A free instance moved to the world position and activated, or null when none is free
     // and the pool cannot grow, or while it refuses requests.

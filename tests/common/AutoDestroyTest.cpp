@@ -1,11 +1,10 @@
-#include "common/AutoDestroy.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "common/AutoDestroy.h"
 #include "common/CommonComponents.h"
 #include "common/DynamicObjectPool.h"
 #include "platform/core/Engine.h"
@@ -48,7 +47,8 @@ protected:
     }
 
     void StartPool(float time, bool returnToPool) {
-        explosion = std::make_shared<Platform::Template>("Explosion", Explosion(time, returnToPool));
+        explosion =
+            std::make_shared<Platform::Template>("Explosion", Explosion(time, returnToPool));
         pool = &engine.CreateObject("Pools").AddComponent<DynamicObjectPool>();
         pool->pools = {PoolDescription(explosion, 1, false)};
         engine.RunFrame(Frame);

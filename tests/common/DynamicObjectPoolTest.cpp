@@ -1,5 +1,3 @@
-#include "common/DynamicObjectPool.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "common/CommonComponents.h"
+#include "common/DynamicObjectPool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Template.h"
@@ -37,8 +36,8 @@ protected:
         spark = AddTemplate("Spark");
     }
 
-    std::shared_ptr<Platform::Template> AddTemplate(const std::string& name,
-                                                    nlohmann::json root = nlohmann::json::object()) {
+    std::shared_ptr<Platform::Template> AddTemplate(
+        const std::string& name, nlohmann::json root = nlohmann::json::object()) {
         root["name"] = name;
         auto made = std::make_shared<Platform::Template>(name, std::move(root));
         engine.Assets().Add(made);
