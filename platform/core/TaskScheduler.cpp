@@ -95,7 +95,7 @@ void TaskScheduler::Finish(std::uint32_t index, bool completed) {
 }
 
 void TaskScheduler::WaitCondition(TaskId id, std::function<bool()> condition) {
-    _conditions.push_back({id, std::move(condition)});
+    _conditions.push_back({id, _time.frameCount, std::move(condition)});
 }
 
 bool TaskScheduler::WaitForTask(TaskId waiter, TaskId awaited) {
@@ -112,53 +112,43 @@ void TaskScheduler::ReportFailure(TaskId id, const char* what) {
                owner != nullptr ? owner->Object().Name() : std::string("?"), what);
 }
 
-void TaskScheduler::ResumeFrameTasks() {
-    // Everything that starts waiting from here on waits for a later frame.
-    _frameSnapshot.swap(_nextFrame);
-    _timedSnapshot.swap(_timed);
-    _conditionSnapshot.swap(_conditions);
-
-    _resumeNow.clear();
-    for (const TimedWait& wait : _timedSnapshot) {
-        if (wait.time <= _time.time) {
-            _resumeNow.push_back(wait.id);
-        } else if (IsRunning(wait.id)) {
-            _timed.push_back(wait);
-        }
-    }
-    _timedSnapshot.clear();
-
-    for (TaskId id : _frameSnapshot) {
-        Resume(id);
-    }
-    _frameSnapshot.clear();
-    for (TaskId id : _resumeNow) {
-        Resume(id);
-    }
-
-    _resumeNow.clear();
-    for (ConditionWait& wait : _conditionSnapshot) {
+template <class Wait, class IsDue>
+void TaskScheduler::TakeDue(std::vector<Wait>& waits, std::vector<Wait>& scratch, IsDue isDue) {
+    scratch.swap(waits);
+    for (Wait& wait : scratch) {
         if (!IsRunning(wait.id)) {
             continue;
         }
-        if (wait.condition()) {
+        if (isDue(wait)) {
             _resumeNow.push_back(wait.id);
         } else {
-            _conditions.push_back(std::move(wait));
+            waits.push_back(std::move(wait));
         }
     }
-    _conditionSnapshot.clear();
+    scratch.clear();
+}
+
+void TaskScheduler::ResumeFrameTasks() {
+    // Every wait that ends this frame is chosen first; waits begun while these tasks run end in
+    // a later frame.
+    const int frame = _time.frameCount;
+    _resumeNow.clear();
+    TakeDue(_nextFrame, _frameSnapshot, [frame](const FrameWait& w) { return w.frame < frame; });
+    TakeDue(_timed, _timedSnapshot,
+            [&](const TimedWait& w) { return w.frame < frame && w.time <= _time.time; });
+    TakeDue(_conditions, _conditionSnapshot,
+            [frame](const ConditionWait& w) { return w.frame < frame && w.condition(); });
     for (TaskId id : _resumeNow) {
         Resume(id);
     }
 }
 
 void TaskScheduler::ResumeEndOfFrame() {
-    _frameSnapshot.swap(_endOfFrame);
-    for (TaskId id : _frameSnapshot) {
+    _endOfFrameSnapshot.swap(_endOfFrame);
+    for (TaskId id : _endOfFrameSnapshot) {
         Resume(id);
     }
-    _frameSnapshot.clear();
+    _endOfFrameSnapshot.clear();
 }
 
 }  // namespace Platform

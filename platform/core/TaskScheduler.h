@@ -34,8 +34,10 @@ public:
     void ResumeEndOfFrame();
 
     // Used by the awaiters.
-    void WaitFrame(TaskId id) { _nextFrame.push_back(id); }
-    void WaitUntilTime(TaskId id, float seconds) { _timed.push_back({_time.time + seconds, id}); }
+    void WaitFrame(TaskId id) { _nextFrame.push_back({id, _time.frameCount}); }
+    void WaitUntilTime(TaskId id, float seconds) {
+        _timed.push_back({id, _time.frameCount, _time.time + seconds});
+    }
     void WaitEndOfFrame(TaskId id) { _endOfFrame.push_back(id); }
     void WaitCondition(TaskId id, std::function<bool()> condition);
     // False when the awaited task has already ended.
@@ -51,14 +53,24 @@ private:
         bool stopRequested = false;
         std::vector<TaskId> waiters;
     };
-    struct TimedWait {
-        float time;
+    // Each wait remembers the frame it began in: it never ends within that frame.
+    struct FrameWait {
         TaskId id;
+        int frame;
+    };
+    struct TimedWait {
+        TaskId id;
+        int frame;
+        float time;
     };
     struct ConditionWait {
         TaskId id;
+        int frame;
         std::function<bool()> condition;
     };
+
+    template <class Wait, class IsDue>
+    void TakeDue(std::vector<Wait>& waits, std::vector<Wait>& scratch, IsDue isDue);
 
     void Finish(std::uint32_t index, bool completed);
 
@@ -67,14 +79,15 @@ private:
     std::vector<std::uint32_t> _freeSlots;
     int _running = 0;
 
-    std::vector<TaskId> _nextFrame;
+    std::vector<FrameWait> _nextFrame;
     std::vector<TimedWait> _timed;
     std::vector<TaskId> _endOfFrame;
     std::vector<ConditionWait> _conditions;
 
     // Reused every frame, so the task stage allocates nothing once warm.
     std::vector<TaskId> _resumeNow;
-    std::vector<TaskId> _frameSnapshot;
+    std::vector<TaskId> _endOfFrameSnapshot;
+    std::vector<FrameWait> _frameSnapshot;
     std::vector<TimedWait> _timedSnapshot;
     std::vector<ConditionWait> _conditionSnapshot;
 };

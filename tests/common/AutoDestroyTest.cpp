@@ -51,7 +51,7 @@ protected:
             std::make_shared<Platform::Template>("Explosion", Explosion(time, returnToPool));
         pool = &engine.CreateObject("Pools").AddComponent<DynamicObjectPool>();
         pool->pools = {PoolDescription(explosion, 1, false)};
-        engine.RunFrame(Frame);
+        engine.RunFrames(2, Frame);
     }
 
     // Runs frames of the given lengths; true while the object stays handed out.

@@ -51,10 +51,10 @@ protected:
         return pool;
     }
 
-    // The first frame starts the pool component, which then builds its pools.
+    // The first frame starts the pool component, which builds its pools a frame later.
     DynamicObjectPool& StartedPool(std::vector<PoolDescription> declared) {
         DynamicObjectPool& pool = MakePool(std::move(declared));
-        engine.RunFrame(Frame);
+        engine.RunFrames(2, Frame);
         return pool;
     }
 
@@ -83,7 +83,8 @@ TEST(DynamicObjectPoolFilling, DeclaredPoolsFillOneAFrameOnlyWhenTheSizeIsAMulti
         auto source = std::make_shared<Platform::Template>("Spark", nlohmann::json::object());
         auto& pool = engine.CreateObject("Pools").AddComponent<DynamicObjectPool>();
         pool.pools = {PoolDescription(source, c.size, false)};
-        EXPECT_TRUE(pool.PoolList().empty()) << "built only after the first frame";
+        engine.RunFrame(Frame);
+        EXPECT_TRUE(pool.PoolList().empty()) << "built a frame after the pool starts";
         for (int frame = 1; frame <= c.framesToFill + 2; ++frame) {
             engine.RunFrame(Frame);
             ASSERT_EQ(pool.PoolList().size(), 1u);
@@ -99,8 +100,9 @@ TEST_F(DynamicObjectPoolTest, FreeInstancesAreInactiveChildrenNamedAfterTheirSlo
     auto scaled = AddTemplate("Chair", {{"scale", {2, 2, 2}}});
     DynamicObjectPool& pool = MakePool({PoolDescription(scaled, 4, false)});
     pool.GetTransform().SetLocalScale(glm::vec3(4.0f));
-    engine.RunFrame(Frame);
+    engine.RunFrames(2, Frame);
 
+    ASSERT_NE(pool.FindPool("Chair"), nullptr);
     const PoolDescription& chairs = *pool.FindPool("Chair");
     EXPECT_EQ(chairs.Owner(), &pool);
     for (int i = 0; i < 4; ++i) {
@@ -204,8 +206,8 @@ TEST_F(DynamicObjectPoolTest, UnknownTemplateGetsAGrowablePoolOfOneThatGrowsWhen
 TEST_F(DynamicObjectPoolTest, UnknownNameLogsAnErrorAndGivesNone) {
     LogCapture log;
     DynamicObjectPool& pool = MakePool({PoolDescription(spark, 1, false)});
-    EXPECT_EQ(pool.Create("Spark"), nullptr) << "no pool list before the first frame";
-    engine.RunFrame(Frame);
+    EXPECT_EQ(pool.Create("Spark"), nullptr) << "no pool list before the pool has started";
+    engine.RunFrames(2, Frame);
     EXPECT_NE(pool.Create("Spark"), nullptr);
     EXPECT_EQ(pool.Create("Missing", {1, 1, 1}), nullptr);
 
@@ -218,7 +220,7 @@ TEST_F(DynamicObjectPoolTest, PoolMadeOnDemandBeforeStartIsKeptAfterTheDeclaredO
     DynamicObjectPool& pool = MakePool({PoolDescription(spark, 1, false)});
     SceneObject* early = pool.Create(ember);
     ASSERT_NE(early, nullptr);
-    engine.RunFrame(Frame);
+    engine.RunFrames(2, Frame);
 
     ASSERT_EQ(pool.PoolList().size(), 2u);
     EXPECT_EQ(pool.PoolList()[0]->Template(), spark);
@@ -238,7 +240,7 @@ TEST_F(DynamicObjectPoolTest, PoolsAreReadFromSceneDataWithTemplateAssets) {
     DynamicObjectPool* pool = DynamicObjectPool::Instance();
     ASSERT_NE(pool, nullptr);
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
-    engine.RunFrame(Frame);
+    engine.RunFrames(2, Frame);
 
     ASSERT_EQ(pool->PoolList().size(), 2u);
     const PoolDescription& sparks = *pool->PoolList()[0];

@@ -110,6 +110,33 @@ TEST_F(Tasks, OneFrameWaitResumesBetweenUpdateAndLateUpdate) {
                       "3:frames done", "3:late update", "4:update", "4:late update"}));
 }
 
+// Starts its tasks from its own frame update, in the first frame.
+class UpdateStarter : public Worker {
+public:
+    bool flag = false;
+
+protected:
+    void OnUpdate() override {
+        if (Time().frameCount == 1) {
+            StartTask(WaitFrames(1));
+            StartTask(WaitFor(0));
+            StartTask(Until(flag));
+            flag = true;
+        }
+    }
+};
+
+TEST(TaskTiming, WaitsBegunInAFrameNeverEndInThatFrame) {
+    Engine engine;
+    UpdateStarter& starter = engine.CreateObject("s").AddComponent<UpdateStarter>();
+    engine.RunFrame(0.1f);
+    EXPECT_EQ(starter.events, (Events{"1:frame wait 0", "1:seconds start", "1:late update"}));
+    engine.RunFrame(0.1f);
+    EXPECT_EQ(starter.events,
+              (Events{"1:frame wait 0", "1:seconds start", "1:late update", "2:frames done",
+                      "2:seconds done", "2:condition", "2:late update"}));
+}
+
 TEST_F(Tasks, SecondsWaitsFollowGameTimeWithUnevenFrames) {
     struct Case {
         float seconds;
