@@ -1,0 +1,59 @@
+#include "voxel/Block.h"
+
+#include <algorithm>
+
+#include "voxel/Chunk.h"
+#include "voxel/World.h"
+
+namespace VoxelEngine {
+
+namespace {
+
+std::uint8_t InitialLight(BlockType type) {
+    const bool open = type == BlockType::Height || type == BlockType::WorldBound;
+    return static_cast<std::uint8_t>(open ? Block::MaxLight : Block::MinLight);
+}
+
+}  // namespace
+
+Block::Block(BlockType type, int wx, int wy, int wz)
+    : _wx(static_cast<std::int16_t>(wx)),
+      _wy(static_cast<std::int16_t>(wy)),
+      _wz(static_cast<std::int16_t>(wz)),
+      _byteType(static_cast<std::uint8_t>(type)),
+      _light(InitialLight(type)) {}
+
+void Block::SetType(BlockType type) {
+    _byteType = static_cast<std::uint8_t>(type);
+    StoreInWorldBytes();
+}
+
+void Block::SetLight(int light) {
+    const auto clamped = static_cast<std::uint8_t>(std::clamp(light, MinLight, MaxLight));
+    if (clamped == _light) {
+        return;
+    }
+    _light = clamped;
+    if (_chunk != nullptr) {
+        _chunk->SetDirty();
+        StoreInWorldBytes();
+    }
+}
+
+Custom3DModel* Block::ModelInstance() const {
+    return _chunk != nullptr ? _chunk->WorldRef().ModelInstanceOf(*this) : nullptr;
+}
+
+void Block::SetModelInstance(Custom3DModel* instance) {
+    if (_chunk != nullptr) {
+        _chunk->WorldRef().SetModelInstanceOf(*this, instance);
+    }
+}
+
+void Block::StoreInWorldBytes() const {
+    if (_chunk != nullptr) {
+        _chunk->WorldRef().UpdateBlockInWorldBytes(*this);
+    }
+}
+
+}  // namespace VoxelEngine

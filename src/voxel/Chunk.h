@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "voxel/Block.h"
+
+namespace VoxelEngine {
+
+class IChunkObject;
+class World;
+
+// A cube of 8 x 8 x 8 blocks of a world. Its blocks live in one array of 512, allocated on the
+// chunk's first access; each slot is filled from the world bytes when first read.
+class Chunk {
+public:
+    static constexpr int Size = 8;
+    static constexpr int BaseTwoSize = 3;
+    static constexpr int Mask = 7;
+    static constexpr int BlockCount = Size * Size * Size;
+
+    Chunk(World& world, int cx, int cy, int cz);
+    Chunk(const Chunk&) = delete;
+    Chunk& operator=(const Chunk&) = delete;
+
+    World& WorldRef() const { return *_worldRef; }
+    // World coordinates of the first block: chunk index x 8.
+    int Wx() const { return _wx; }
+    int Wy() const { return _wy; }
+    int Wz() const { return _wz; }
+
+    // Local coordinates 0..7 give this chunk's block; any other value (negatives included)
+    // is read through the world, so neighbours across chunk borders work from any chunk.
+    Block& operator()(int lx, int ly, int lz);
+    // Copies the block into the slot and makes it this chunk's; ignored outside 0..7.
+    // Does not touch the world bytes (World::Set does).
+    void Set(int lx, int ly, int lz, const Block& block);
+
+    // Marks the chunk object dirty: it rebuilds in the after-update pass of the next frame.
+    // Nothing happens without a chunk object.
+    void SetDirty();
+    // Clears the chunk object's meshes and rebuilds them now; nothing without a chunk object.
+    void RefreshChunkMesh();
+
+    IChunkObject* GetChunkObject() const { return _chunkObject; }
+    // Also stores this chunk in the object's own chunk reference.
+    void SetChunkObject(IChunkObject* chunkObject);
+
+private:
+    friend class World;
+
+    Chunk() = default;
+    void Place(World& world, int cx, int cy, int cz);
+    void InitializeBlockArray();
+    // Local coordinates must lie within 0..7.
+    Block& CachedBlock(int lx, int ly, int lz);
+    Block& ReadThroughWorld(int lx, int ly, int lz) const;
+    Block& Store(int lx, int ly, int lz, const Block& block);
+    void FillFromWorldBytes(Block& slot, int lx, int ly, int lz);
+    static int SlotIndex(int lx, int ly, int lz) { return (lx << 6) | (ly << 3) | lz; }
+
+    World* _worldRef = nullptr;
+    std::unique_ptr<Block[]> _blocks;
+    std::int16_t _wx = 0;
+    std::int16_t _wy = 0;
+    std::int16_t _wz = 0;
+    IChunkObject* _chunkObject = nullptr;
+};
+
+inline Block& Chunk::operator()(int lx, int ly, int lz) {
+    if (((lx | ly | lz) & ~Mask) != 0) {
+        return ReadThroughWorld(lx, ly, lz);
+    }
+    return CachedBlock(lx, ly, lz);
+}
+
+inline Block& Chunk::CachedBlock(int lx, int ly, int lz) {
+    if (!_blocks) [[unlikely]] {
+        InitializeBlockArray();
+    }
+    Block& block = _blocks[SlotIndex(lx, ly, lz)];
+    if (block._chunk == nullptr) [[unlikely]] {
+        FillFromWorldBytes(block, lx, ly, lz);
+    }
+    return block;
+}
+
+inline Block& Chunk::Store(int lx, int ly, int lz, const Block& block) {
+    if (!_blocks) [[unlikely]] {
+        InitializeBlockArray();
+    }
+    Block& slot = _blocks[SlotIndex(lx, ly, lz)];
+    slot.StoreInSlot(block, *this);
+    return slot;
+}
+
+}  // namespace VoxelEngine

@@ -1,0 +1,190 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "voxel/Block.h"
+#include "voxel/Chunk.h"
+#include "voxel/Vector3i.h"
+
+namespace Platform {
+class Transform;
+}
+
+namespace VoxelEngine {
+
+class Custom3DModel;
+class IChunkObject;
+
+// The block grid: chunks of 8 x 8 x 8 blocks over the world bytes, two bytes per block (type,
+// light) at index 2i and 2i + 1 with i = x + sizeX * (y + sizeY * z). The bytes are the
+// authority; blocks are created on first read as a cache over them. Reads never fail: outside
+// the world box they give the WorldBound sentinel, beyond the chunk grid the Unknown sentinel.
+// Main thread only, except LoadAsync.
+class World {
+public:
+    // Sizes the chunk grid and overwrites the shared VisibleX, VisibleY, VisibleZ; the world box
+    // starts as the grid (8 blocks per chunk), all bytes zero: every block reads as Dirt, 51.
+    // An empty id becomes "default". `worldAsset` names the packed world data, empty for none.
+    // Chunk counts must lie within 0..4096.
+    World(std::string id, std::string worldAsset, int visibleX, int visibleY, int visibleZ);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Chunk counts of the latest world constructed (24, 4, 24 at start-up).
+    static int VisibleX() { return _visibleX; }
+    static int VisibleY() { return _visibleY; }
+    static int VisibleZ() { return _visibleZ; }
+
+    int WorldVisibleSizeX() const { return _worldVisibleSizeX; }
+    int WorldVisibleSizeY() const { return _worldVisibleSizeY; }
+    int WorldVisibleSizeZ() const { return _worldVisibleSizeZ; }
+    const std::string& Id() const { return _id; }
+    const std::string& WorldAsset() const { return _worldAsset; }
+
+    // Never fails; the same position gives the same block object for the world's lifetime.
+    Block& operator()(int wx, int wy, int wz);
+    Block& operator()(const Vector3i& position) {
+        return (*this)(position.x, position.y, position.z);
+    }
+    // Copies the block into the cell's slot (the block keeps its own coordinates: construct it
+    // with the cell's) and writes its type and light into the world bytes. Ignored outside the
+    // chunk grid, negative coordinates included.
+    void Set(int wx, int wy, int wz, const Block& block);
+    void Set(const Vector3i& position, const Block& block) {
+        Set(position.x, position.y, position.z, block);
+    }
+    // Writes the block's type and light at its own coordinates; ignored outside the world box.
+    void UpdateBlockInWorldBytes(const Block& block);
+
+    // The chunk index of a position inside the world box and the grid, else (0, 0, 0).
+    Vector3i GetChunkIndex(const Vector3i& worldPosition) const;
+    // (x & 7, y & 7, z & 7).
+    static Vector3i WorldToChunkPosition(const Vector3i& worldPosition);
+
+    // Marks the chunk dirty; nothing outside the grid.
+    void RefreshChunkMeshByIndex(const Vector3i& chunkIndex);
+    // Marks the position's chunk dirty, then each face neighbour the block touches (local
+    // coordinate 0 or 7), in the order y, x, z.
+    void RefreshNeighborChunksIfNeeded(const Vector3i& worldPosition);
+    // After a block changed: light around it with a spread of 5 (when lighting is installed),
+    // then the neighbour refresh, then `complete`. Nothing for a null block.
+    void RefreshChunkMesh(Block* block, const std::function<void()>& complete);
+    // Light with spread = radius, then the neighbour refresh of every position of the cube
+    // centre +- radius, then `complete`.
+    void RefreshAreaMesh(const Vector3i& center, int radius, const std::function<void()>& complete);
+    // Builds the chunk's mesh into the chunk object, then links the two both ways.
+    // The chunk index must lie inside the grid.
+    void CreateChunkMesh(int cx, int cy, int cz, IChunkObject& chunkObject);
+
+    // Every chunk, cx outermost, then cy, then cz.
+    std::span<Chunk> Chunks() { return {_chunks.get(), _chunkCount}; }
+    // The chunk index must lie inside the grid.
+    Chunk& ChunkAt(int cx, int cy, int cz) { return _chunks[cx * _strideX + cy * _strideY + cz]; }
+
+    std::span<std::uint8_t> WorldInBytes() { return _worldInBytes; }
+    std::span<const std::uint8_t> WorldInBytes() const { return _worldInBytes; }
+
+    Platform::Transform* WorldTransform() const { return _worldTransform; }
+    void SetWorldTransform(Platform::Transform* transform) { _worldTransform = transform; }
+
+private:
+    friend class Block;
+    friend class Chunk;
+
+    static constexpr int _sizeOfBlockInBytes = 2;
+    static constexpr int LightSpread = 5;
+
+    Block& Sentinel(int wx, int wy, int wz);
+    bool InsideWorldBox(int wx, int wy, int wz) const;
+    bool InsideGrid(int cx, int cy, int cz) const;
+    std::size_t ByteIndex(int wx, int wy, int wz) const;
+    void UpdateReadLimits();
+    // Type and light bytes of a cell; zeros outside the world box.
+    std::pair<std::uint8_t, std::uint8_t> CellBytes(int wx, int wy, int wz) const;
+    void RunLightSteps(const Vector3i& center, int spread);
+
+    Custom3DModel* ModelInstanceOf(const Block& block) const;
+    void SetModelInstanceOf(const Block& block, Custom3DModel* instance);
+
+    static inline int _visibleX = 24;
+    static inline int _visibleY = 4;
+    static inline int _visibleZ = 24;
+
+    int _worldVisibleSizeX = 0;
+    int _worldVisibleSizeY = 0;
+    int _worldVisibleSizeZ = 0;
+    int _gridX = 0;
+    int _gridY = 0;
+    int _gridZ = 0;
+    int _strideX = 0;
+    int _strideY = 0;
+    // Inside both the world box and the grid, per axis: the one test of the read fast path.
+    unsigned _readLimitX = 0;
+    unsigned _readLimitY = 0;
+    unsigned _readLimitZ = 0;
+    std::unique_ptr<Chunk[]> _chunks;
+    std::size_t _chunkCount = 0;
+    Block _worldBoundBlock{BlockType::WorldBound, 0, 0, 0};
+    Block _unknownBlock{BlockType::Unknown, 0, 0, 0};
+    std::vector<std::uint8_t> _worldInBytes;
+    std::string _id;
+    std::string _worldAsset;
+    Platform::Transform* _worldTransform = nullptr;
+    std::unordered_map<const Block*, Custom3DModel*> _modelInstances;
+};
+
+inline Block& World::operator()(int wx, int wy, int wz) {
+    if (static_cast<unsigned>(wx) < _readLimitX && static_cast<unsigned>(wy) < _readLimitY &&
+        static_cast<unsigned>(wz) < _readLimitZ) [[likely]] {
+        return ChunkAt(wx >> Chunk::BaseTwoSize, wy >> Chunk::BaseTwoSize, wz >> Chunk::BaseTwoSize)
+            .CachedBlock(wx & Chunk::Mask, wy & Chunk::Mask, wz & Chunk::Mask);
+    }
+    return Sentinel(wx, wy, wz);
+}
+
+inline void World::Set(int wx, int wy, int wz, const Block& block) {
+    const unsigned cx = static_cast<unsigned>(wx) >> Chunk::BaseTwoSize;
+    const unsigned cy = static_cast<unsigned>(wy) >> Chunk::BaseTwoSize;
+    const unsigned cz = static_cast<unsigned>(wz) >> Chunk::BaseTwoSize;
+    if (cx >= static_cast<unsigned>(_gridX) || cy >= static_cast<unsigned>(_gridY) ||
+        cz >= static_cast<unsigned>(_gridZ)) {
+        return;
+    }
+    Block& slot = ChunkAt(static_cast<int>(cx), static_cast<int>(cy), static_cast<int>(cz))
+                      .Store(wx & Chunk::Mask, wy & Chunk::Mask, wz & Chunk::Mask, block);
+    UpdateBlockInWorldBytes(slot);
+}
+
+inline void World::UpdateBlockInWorldBytes(const Block& block) {
+    if (!InsideWorldBox(block.Wx(), block.Wy(), block.Wz())) {
+        return;
+    }
+    const std::size_t index = ByteIndex(block.Wx(), block.Wy(), block.Wz());
+    _worldInBytes[index] = block.ByteType();
+    _worldInBytes[index + 1] = block.Light();
+}
+
+inline bool World::InsideWorldBox(int wx, int wy, int wz) const {
+    return static_cast<unsigned>(wx) < static_cast<unsigned>(_worldVisibleSizeX) &&
+           static_cast<unsigned>(wy) < static_cast<unsigned>(_worldVisibleSizeY) &&
+           static_cast<unsigned>(wz) < static_cast<unsigned>(_worldVisibleSizeZ);
+}
+
+inline std::size_t World::ByteIndex(int wx, int wy, int wz) const {
+    const auto sizeX = static_cast<std::size_t>(_worldVisibleSizeX);
+    const auto sizeY = static_cast<std::size_t>(_worldVisibleSizeY);
+    const std::size_t i =
+        static_cast<std::size_t>(wx) +
+        sizeX * (static_cast<std::size_t>(wy) + sizeY * static_cast<std::size_t>(wz));
+    return i * _sizeOfBlockInBytes;
+}
+
+}  // namespace VoxelEngine
