@@ -1,0 +1,332 @@
+#include "terrain/SimplexNoise3D.h"
+
+#include <algorithm>
+
+#include "terrain/Utf16.h"
+
+namespace VoxelEngine {
+
+namespace {
+
+using Floats = SimplexNoise3D::Floats;
+using Ints = SimplexNoise3D::Ints;
+using Shorts = std::uint16_t __attribute__((vector_size(16)));
+
+constexpr float OneThird = 0.333333333f;
+constexpr float OneSixth = 0.166666667f;
+constexpr float KernelRadius = 0.6f;
+constexpr float KernelScale = 8.0f;
+constexpr std::int32_t SignBit = static_cast<std::int32_t>(0x80000000u);
+
+constexpr int Bit(int value, int n) {
+    return (value >> n) & 1;
+}
+
+// One term of Perlin's shuffle: T indexed by bit n of the three coordinates.
+int ShuffleTerm(const std::array<int, 8>& t, int i, int j, int k, int n) {
+    return t[4 * Bit(i, n) + 2 * Bit(j, n) + Bit(k, n)];
+}
+
+// Bits first..last of shuffle(i, j, k); the coordinates take turns in the roles with bit n % 3.
+int ShuffleTerms(const std::array<int, 8>& t, int i, int j, int k, int first, int last) {
+    int sum = 0;
+    for (int n = first; n <= last; ++n) {
+        switch (n % 3) {
+            case 0:
+                sum += ShuffleTerm(t, i, j, k, n);
+                break;
+            case 1:
+                sum += ShuffleTerm(t, j, k, i, n);
+                break;
+            default:
+                sum += ShuffleTerm(t, k, i, j, n);
+                break;
+        }
+    }
+    return sum;
+}
+
+int NibbleIndex(int i, int j, int k) {
+    return ((i & 15) << 8) | ((j & 15) << 4) | (k & 15);
+}
+
+// What the kernel does with the corner offset (x, y, z) for a hash h, as one word per lane:
+// bits 31, 30, 29 flip the sign of x, y, z; bits 28, 27, 26 keep x, y, z in the sum.
+// Perlin's form picks (p, q, r) from (x, y, z) by h & 3, flips p when b5 = b3, q when b5 = b4,
+// r when b5 != b4 ^ b3, and adds p + (q + r), p + q or p + r. Adding the offsets as
+// (x' + y') + z' with the dropped ones as +0 gives the same sums, except possibly the sign of
+// an exact zero, which no corner sum of Noise can show.
+constexpr std::uint32_t Descriptor(int h) {
+    const int b5 = Bit(h, 5);
+    const int b4 = Bit(h, 4);
+    const int b3 = Bit(h, 3);
+    const int b2 = Bit(h, 2);
+    const int b = h & 3;
+    const int flipP = b5 == b3;
+    const int flipQ = b5 == b4;
+    const int flipR = b5 != (b4 ^ b3);
+    // The roles of x, y, z: b = 1 gives (p, q, r), b = 2 gives (r, p, q), else (q, r, p).
+    const int signX = b == 1 ? flipP : (b == 2 ? flipR : flipQ);
+    const int signY = b == 1 ? flipQ : (b == 2 ? flipP : flipR);
+    const int signZ = b == 1 ? flipR : (b == 2 ? flipQ : flipP);
+    // p always counts; q and r both when b = 0, else q when b2 = 0, r when b2 = 1.
+    const int keepX = b == 1 || b == 0 || (b == 2 ? b2 : !b2);
+    const int keepY = b == 2 || b == 0 || (b == 1 ? !b2 : b2);
+    const int keepZ = b == 0 || b == 3 || (b == 1 ? b2 : !b2);
+    return static_cast<std::uint32_t>(signX) << 31 | static_cast<std::uint32_t>(signY) << 30 |
+           static_cast<std::uint32_t>(signZ) << 29 | static_cast<std::uint32_t>(keepX) << 28 |
+           static_cast<std::uint32_t>(keepY) << 27 | static_cast<std::uint32_t>(keepZ) << 26;
+}
+
+// Indexed by the two nibble sums added, each below 64.
+constexpr std::array<std::int32_t, 128> Descriptors = [] {
+    std::array<std::int32_t, 128> descriptors{};
+    for (int h = 0; h < 128; ++h) {
+        descriptors[h] = static_cast<std::int32_t>(Descriptor(h & 63));
+    }
+    return descriptors;
+}();
+
+// The kernels of four corners with offsets (x, y, z) from the point and descriptors d.
+Floats Kernels(Floats x, Floats y, Floats z, Ints d) {
+    const Floats t = KernelRadius - x * x - y * y - z * z;
+    const Floats gx = (Floats)(((Ints)x & ((d << 3) >> 31)) ^ (d & SignBit));
+    const Floats gy = (Floats)(((Ints)y & ((d << 4) >> 31)) ^ ((d << 1) & SignBit));
+    const Floats gz = (Floats)(((Ints)z & ((d << 5) >> 31)) ^ ((d << 2) & SignBit));
+    const Floats t2 = t * t;
+    const Floats value = KernelScale * t2 * t2 * ((gx + gy) + gz);
+    return (Floats)((Ints)value & ~(t < 0));
+}
+
+// n × 1/6 for the corners n = 0..3.
+constexpr Floats CornerSkews = {0.0f * OneSixth, 1.0f * OneSixth, 2.0f * OneSixth, 3.0f * OneSixth};
+
+// A cell with 9 bits per coordinate, so that a unit step carries into a spare bit.
+int CellKey(int i, int j, int k) {
+    return (i & 255) << 18 | (j & 255) << 9 | (k & 255);
+}
+
+// The four corners of the simplex for one order of u, v, w: the cell origin, a unit step
+// along hi, then along the middle axis, then along lo.
+struct SimplexCorners {
+    Floats ax, ay, az;
+    std::array<int, 4> keys;  // the offsets as CellKey steps
+};
+
+// Indexed by (u >= w) | (u >= v) << 1 | (v >= w) << 2.
+constexpr std::array<SimplexCorners, 8> Simplices = [] {
+    std::array<SimplexCorners, 8> simplices{};
+    for (int n = 0; n < 8; ++n) {
+        const bool uw = n & 1, uv = n & 2, vw = n & 4;
+        const int hi = uw ? (uv ? 0 : 1) : (vw ? 1 : 2);
+        const int lo = !uw ? (!uv ? 0 : 1) : (!vw ? 1 : 2);
+        int first[3] = {0, 0, 0};
+        int second[3] = {1, 1, 1};
+        first[hi] = 1;
+        second[lo] = 0;
+        auto lane = [](int a, int b) { return Floats{0.0f, float(a), float(b), 1.0f}; };
+        auto key = [](const int* a) { return a[0] << 18 | a[1] << 9 | a[2]; };
+        simplices[n] = {lane(first[0], second[0]),
+                        lane(first[1], second[1]),
+                        lane(first[2], second[2]),
+                        {0, key(first), key(second), 1 << 18 | 1 << 9 | 1}};
+    }
+    return simplices;
+}();
+
+Floats Splat(float value) {
+    return Floats{} + value;
+}
+
+Ints FastFloor4(Floats v) {
+    return __builtin_convertvector(v, Ints) + ~(v > 0);
+}
+
+Floats ToFloats(Ints v) {
+    return __builtin_convertvector(v, Floats);
+}
+
+}  // namespace
+
+SimplexNoise3D::SimplexNoise3D(std::string_view seed) {
+    const std::u16string units = Utf8ToUtf16(seed);
+    std::copy_n(units.begin(), std::min(units.size(), _t.size()), _t.begin());
+    BuildHashTables();
+}
+
+void SimplexNoise3D::BuildHashTables() {
+    for (int i = 0; i < 16; ++i) {
+        for (int j = 0; j < 16; ++j) {
+            for (int k = 0; k < 16; ++k) {
+                const int index = NibbleIndex(i, j, k);
+                _lowNibbleSums[index] = ShuffleTerms(_t, i, j, k, 0, 3) & 63;
+                _highNibbleSums[index] = ShuffleTerms(_t, i << 4, j << 4, k << 4, 4, 7) & 63;
+            }
+        }
+    }
+}
+
+int SimplexNoise3D::Gradient(int key) const {
+    const int low = ((key >> 10) & 0xF00) | ((key >> 5) & 0xF0) | (key & 0xF);
+    const int high = ((key >> 14) & 0xF00) | ((key >> 9) & 0xF0) | ((key >> 4) & 0xF);
+    return Descriptors[_lowNibbleSums[low] + _highNibbleSums[high]];
+}
+
+SimplexNoise3D::Ints SimplexNoise3D::Gradients(Ints i, Ints j, Ints k) const {
+    const Ints low = ((i & 15) << 8) | ((j & 15) << 4) | (k & 15);
+    const Ints high = ((i << 4) & 0xF00) | (j & 0xF0) | ((k >> 4) & 15);
+    const Shorts index = (Shorts)(low | (high << 16));
+    const std::uint8_t* lows = _lowNibbleSums.data();
+    const std::uint8_t* highs = _highNibbleSums.data();
+    return Ints{Descriptors[lows[index[0]] + highs[index[1]]],
+                Descriptors[lows[index[2]] + highs[index[3]]],
+                Descriptors[lows[index[4]] + highs[index[5]]],
+                Descriptors[lows[index[6]] + highs[index[7]]]};
+}
+
+// One lane per simplex corner.
+float SimplexNoise3D::Noise(float x, float y, float z) const {
+    float s = (x + y + z) * OneThird;
+    const int i = FastFloor(x + s);
+    const int j = FastFloor(y + s);
+    const int k = FastFloor(z + s);
+    s = static_cast<float>(i + j + k) * OneSixth;
+    const float u = x - static_cast<float>(i) + s;
+    const float v = y - static_cast<float>(j) + s;
+    const float w = z - static_cast<float>(k) + s;
+    const SimplexCorners& corners = Simplices[(u >= w) | (u >= v) << 1 | (v >= w) << 2];
+    const Floats cx = (u - corners.ax) + CornerSkews;
+    const Floats cy = (v - corners.ay) + CornerSkews;
+    const Floats cz = (w - corners.az) + CornerSkews;
+    const int key = CellKey(i, j, k);
+    const Ints gradients = {Gradient(key), Gradient(key + corners.keys[1]),
+                            Gradient(key + corners.keys[2]), Gradient(key + corners.keys[3])};
+    const Floats kernels = Kernels(cx, cy, cz, gradients);
+    float sum = kernels[0];
+    sum += kernels[1];
+    sum += kernels[2];
+    sum += kernels[3];
+    return sum;
+}
+
+// One lane per point.
+SimplexNoise3D::Floats SimplexNoise3D::Noise4(Floats x, Floats y, Floats z) const {
+    const Floats s = (x + y + z) * OneThird;
+    const Ints i = FastFloor4(x + s);
+    const Ints j = FastFloor4(y + s);
+    const Ints k = FastFloor4(z + s);
+    const Floats cellSkew = ToFloats(i + j + k) * OneSixth;
+    const Floats u = (x - ToFloats(i)) + cellSkew;
+    const Floats v = (y - ToFloats(j)) + cellSkew;
+    const Floats w = (z - ToFloats(k)) + cellSkew;
+    const Ints uw = u >= w, uv = u >= v, vw = v >= w;
+    // Unit steps of the second and third corner per axis (-1 for a step), as in Simplices.
+    const Ints firstX = uw & uv, firstY = (uw & ~uv) | (~uw & vw), firstZ = ~uw & ~vw;
+    const Ints secondX = uw | uv, secondY = ~((~uw & uv) | (uw & ~vw)), secondZ = ~(uw & vw);
+    const Ints one = (Ints)Splat(1.0f);
+    auto kernels = [&](Ints ax, Ints ay, Ints az, int corner) {
+        const float skew = CornerSkews[corner];
+        const Floats cx = (u - (Floats)(one & ax)) + skew;
+        const Floats cy = (v - (Floats)(one & ay)) + skew;
+        const Floats cz = (w - (Floats)(one & az)) + skew;
+        return Kernels(cx, cy, cz, Gradients(i - ax, j - ay, k - az));
+    };
+    const Ints none = {};
+    const Ints all = ~none;
+    Floats sum = kernels(none, none, none, 0);
+    sum += kernels(firstX, firstY, firstZ, 1);
+    sum += kernels(secondX, secondY, secondZ, 2);
+    sum += kernels(all, all, all, 3);
+    return sum;
+}
+
+float SimplexNoise3D::CoherentNoise(float x, float y, float z, int octaves, int multiplier,
+                                    float amplitude, float lacunarity, float persistence) const {
+    const float divisor = static_cast<float>(multiplier);
+    float px = x / divisor;
+    float py = y / divisor;
+    float pz = z / divisor;
+    float total = 0.0f;
+    for (int octave = 0; octave < octaves; ++octave) {
+        total += amplitude * Noise(px, py, pz);
+        px *= lacunarity;
+        py *= lacunarity;
+        pz *= lacunarity;
+        amplitude *= persistence;
+    }
+    return total;
+}
+
+SimplexNoise3D::Floats SimplexNoise3D::CoherentNoise4(Floats x, Floats y, Floats z, int octaves,
+                                                      int multiplier, float amplitude,
+                                                      float lacunarity, float persistence) const {
+    const float divisor = static_cast<float>(multiplier);
+    Floats px = x / divisor;
+    Floats py = y / divisor;
+    Floats pz = z / divisor;
+    Floats total = {};
+    for (int octave = 0; octave < octaves; ++octave) {
+        total += amplitude * Noise4(px, py, pz);
+        px *= lacunarity;
+        py *= lacunarity;
+        pz *= lacunarity;
+        amplitude *= persistence;
+    }
+    return total;
+}
+
+namespace {
+
+constexpr int DensityOctaves = 2;
+constexpr int DensityMultiplier = 25;
+constexpr float DensityAmplitude = 0.5f;
+constexpr int HeightOctaves = 1;
+constexpr int HeightMultiplier = 50;
+constexpr float HeightAmplitude = 0.5f;
+constexpr float Lacunarity = 2.0f;
+constexpr float Persistence = 0.9f;
+
+int DensityOf(float noise) {
+    return static_cast<int>(0.0f + 255.0f * std::clamp(noise, 0.0f, 1.0f));
+}
+
+constexpr Ints LaneOffsets = {0, 1, 2, 3};
+
+}  // namespace
+
+int SimplexNoise3D::GetDensity(const Vector3i& loc) const {
+    return DensityOf(CoherentNoise(static_cast<float>(loc.x), static_cast<float>(loc.y),
+                                   static_cast<float>(loc.z), DensityOctaves, DensityMultiplier,
+                                   DensityAmplitude, Lacunarity, Persistence));
+}
+
+float SimplexNoise3D::Height(float x, float z) const {
+    return CoherentNoise(x, 0.0f, z, HeightOctaves, HeightMultiplier, HeightAmplitude, Lacunarity,
+                         Persistence);
+}
+
+void SimplexNoise3D::GetDensities(int x, int yBegin, int z, std::span<int> densities) const {
+    for (std::size_t n = 0; n < densities.size(); n += 4) {
+        const Floats y = ToFloats(yBegin + static_cast<int>(n) + LaneOffsets);
+        const Floats noise = CoherentNoise4(
+            Splat(static_cast<float>(x)), y, Splat(static_cast<float>(z)), DensityOctaves,
+            DensityMultiplier, DensityAmplitude, Lacunarity, Persistence);
+        for (std::size_t lane = 0; lane < 4 && n + lane < densities.size(); ++lane) {
+            densities[n + lane] = DensityOf(noise[lane]);
+        }
+    }
+}
+
+void SimplexNoise3D::Heights(int x, int zBegin, std::span<float> heights) const {
+    for (std::size_t n = 0; n < heights.size(); n += 4) {
+        const Floats z = ToFloats(zBegin + static_cast<int>(n) + LaneOffsets);
+        const Floats noise =
+            CoherentNoise4(Splat(static_cast<float>(x)), Floats{}, z, HeightOctaves,
+                           HeightMultiplier, HeightAmplitude, Lacunarity, Persistence);
+        for (std::size_t lane = 0; lane < 4 && n + lane < heights.size(); ++lane) {
+            heights[n + lane] = noise[lane];
+        }
+    }
+}
+
+}  // namespace VoxelEngine
