@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <span>
+#include <vector>
+
+#include "platform/render/Color32.h"
+
+namespace Platform {
+
+// Geometry as plain data: per-vertex lists (positions, colours, two texture channels) and
+// submeshes of triangle indices. Setters copy and keep the capacity, so a mesh rewritten with
+// data no larger than before allocates nothing.
+class Mesh {
+public:
+    static constexpr int UVChannelCount = 2;
+
+    // Empties every list and sets the submesh count to 0; capacity stays.
+    void Clear();
+
+    // Marks a mesh that is rewritten often.
+    void MarkDynamic() { _dynamic = true; }
+    bool IsDynamic() const { return _dynamic; }
+
+    std::span<const glm::vec3> Vertices() const { return _vertices; }
+    void SetVertices(std::span<const glm::vec3> vertices);
+
+    std::span<const Color32> Colors() const { return _colors; }
+    void SetColors(std::span<const Color32> colors);
+
+    // Channel 0 or 1.
+    std::span<const glm::vec2> UVs(int channel) const { return _uvs[channel]; }
+    void SetUVs(int channel, std::span<const glm::vec2> uvs);
+
+    int SubMeshCount() const { return _subMeshCount; }
+    // New submeshes start empty.
+    void SetSubMeshCount(int count);
+    // Three indices per triangle; the submesh must be below SubMeshCount.
+    std::span<const std::uint32_t> Triangles(int subMesh) const { return _subMeshes[subMesh]; }
+    void SetTriangles(int subMesh, std::span<const std::uint32_t> triangles);
+
+private:
+    bool _dynamic = false;
+    std::vector<glm::vec3> _vertices;
+    std::vector<Color32> _colors;
+    std::vector<glm::vec2> _uvs[UVChannelCount];
+    int _subMeshCount = 0;
+    // Lists beyond the submesh count are kept empty for reuse.
+    std::vector<std::vector<std::uint32_t>> _subMeshes;
+};
+
+}  // namespace Platform

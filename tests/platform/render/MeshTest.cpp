@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/render/Mesh.h"
+
+namespace Platform {
+namespace {
+
+std::vector<glm::vec3> Positions(int count) {
+    std::vector<glm::vec3> positions;
+    for (int i = 0; i < count; ++i) {
+        positions.emplace_back(i, 2 * i, 3 * i);
+    }
+    return positions;
+}
+
+TEST(MeshTest, SettersCopyTheListsAndRewritingWithLessKeepsTheStorage) {
+    Mesh mesh;
+    const auto large = Positions(100);
+    mesh.SetVertices(large);
+    const glm::vec3* storage = mesh.Vertices().data();
+
+    const auto small = Positions(10);
+    mesh.SetVertices(small);
+    ASSERT_EQ(mesh.Vertices().size(), 10u);
+    EXPECT_EQ(mesh.Vertices()[9], glm::vec3(9, 18, 27));
+    EXPECT_EQ(mesh.Vertices().data(), storage);
+
+    mesh.Clear();
+    EXPECT_TRUE(mesh.Vertices().empty());
+    mesh.SetVertices(large);
+    EXPECT_EQ(mesh.Vertices().data(), storage) << "Clear keeps the capacity";
+}
+
+TEST(MeshTest, EachListIsStoredApart) {
+    Mesh mesh;
+    const std::vector<Color32> colors{{1, 2, 3, 4}, {5, 6, 7, 8}};
+    const std::vector<glm::vec2> uv0{{0.5f, 0.25f}};
+    const std::vector<glm::vec2> uv1{{1, 0}, {0, 1}, {1, 1}};
+    mesh.SetColors(colors);
+    mesh.SetUVs(0, uv0);
+    mesh.SetUVs(1, uv1);
+    EXPECT_EQ(std::vector<Color32>(mesh.Colors().begin(), mesh.Colors().end()), colors);
+    EXPECT_EQ(std::vector<glm::vec2>(mesh.UVs(0).begin(), mesh.UVs(0).end()), uv0);
+    EXPECT_EQ(std::vector<glm::vec2>(mesh.UVs(1).begin(), mesh.UVs(1).end()), uv1);
+}
+
+TEST(MeshTest, SubmeshesBeyondANewCountAreEmptiedAndComeBackEmpty) {
+    Mesh mesh;
+    mesh.SetSubMeshCount(3);
+    const std::vector<std::uint32_t> triangles{0, 1, 2, 2, 3, 0};
+    for (int subMesh = 0; subMesh < 3; ++subMesh) {
+        mesh.SetTriangles(subMesh, triangles);
+    }
+    mesh.SetSubMeshCount(2);
+    EXPECT_EQ(mesh.SubMeshCount(), 2);
+    EXPECT_EQ(mesh.Triangles(1).size(), 6u);
+    mesh.SetSubMeshCount(3);
+    EXPECT_TRUE(mesh.Triangles(2).empty());
+
+    mesh.Clear();
+    EXPECT_EQ(mesh.SubMeshCount(), 0);
+    mesh.SetSubMeshCount(1);
+    EXPECT_TRUE(mesh.Triangles(0).empty());
+}
+
+}  // namespace
+}  // namespace Platform
