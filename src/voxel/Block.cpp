@@ -40,11 +40,11 @@ void Block::SetLight(int light) {
     }
 }
 
-Custom3DModel* Block::ModelInstance() const {
+IBlockModel* Block::ModelInstance() const {
     return _chunk != nullptr ? _chunk->WorldRef().ModelInstanceOf(*this) : nullptr;
 }
 
-void Block::SetModelInstance(Custom3DModel* instance) {
+void Block::SetModelInstance(IBlockModel* instance) {
     if (_chunk != nullptr) {
         _chunk->WorldRef().SetModelInstanceOf(*this, instance);
     }

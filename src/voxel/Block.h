@@ -1,14 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <vector>
 
+#include "voxel/BlockRules.h"
 #include "voxel/BlockType.h"
 #include "voxel/Vector3i.h"
+
+namespace Platform {
+class Template;
+}
 
 namespace VoxelEngine {
 
 class Chunk;
-class Custom3DModel;
+class IBlockModel;
 
 // One cell of the world: a cache over its two bytes in the world bytes. Every change made
 // through SetType and SetLight is written straight back. Blocks live by value in their chunk's
@@ -45,11 +54,64 @@ public:
 
     // The spawned model of a furniture block, or null. Kept by the world beside the block and
     // bound to its cell; a block without a chunk has none.
-    Custom3DModel* ModelInstance() const;
-    void SetModelInstance(Custom3DModel* instance);
+    IBlockModel* ModelInstance() const;
+    void SetModelInstance(IBlockModel* instance);
 
     // Scratch mark of the light flood; nothing else reads it.
     bool visited = false;
+
+    // --- Block catalogue ---------------------------------------------------------------------
+    // The type rules on this block's type, and what the record of its type in
+    // BlockTypes::Instance() holds. Without a catalogue or a record the lookups find nothing
+    // (zero tiles, no templates, no fill). Defined in BlockCatalogueOps.cpp.
+
+    bool IsSolid() const { return BlockRules::IsSolid(Type()); }
+    bool ShouldRender() const { return BlockRules::ShouldRender(Type()); }
+    bool IsTranslucent() const { return BlockRules::IsTranslucent(Type()); }
+    bool IsCutout() const { return BlockRules::IsCutout(Type()); }
+    bool IsCollapsedBlock() const { return BlockRules::IsCollapsedBlock(Type()); }
+    bool IsAsteriskTranslucent() const { return BlockRules::IsAsteriskTranslucent(Type()); }
+    static constexpr bool IsAsteriskTranslucentBlock(BlockType type) {
+        return BlockRules::IsAsteriskTranslucentBlock(type);
+    }
+    bool IsCutoutCollisionBlock() const { return BlockRules::IsCutoutCollisionBlock(Type()); }
+    bool IsSemiTranslucentBlock() const { return BlockRules::IsSemiTranslucentBlock(Type()); }
+    bool IsLight() const { return BlockRules::IsLight(Type()); }
+    bool Indestructible() const { return BlockRules::Indestructible(Type()); }
+    bool IsHalfBlock() const { return BlockRules::IsHalfBlock(Type()); }
+    static constexpr bool IsHalfBlock(BlockType type) { return BlockRules::IsHalfBlock(type); }
+    BlockVolume Volume() const { return BlockRules::Volume(Type()); }
+
+    glm::vec2 TextureBottomUV() const;
+    glm::vec2 TextureTopUV() const;
+    glm::vec2 TextureSideUV() const;
+    glm::vec2 TextureUV() const;
+    const std::shared_ptr<Platform::Template>& DestroyParticle() const;
+    const std::shared_ptr<Platform::Template>& Model() const;
+    // The type's model template is present.
+    bool Has3DModel() const;
+    // Offsets of the other cells the type's model occupies.
+    const std::vector<Vector3i>& GetModelFillArea() const;
+    bool CannotAttachBlocks() const;
+
+    // Places `type` here (see BlockBase::Create) when its model has room; otherwise, on the first
+    // run, at the first of the type's alternative anchors that takes it. `onFinished` receives
+    // the cell placed at or tried; it can run more than once for one placement, once per nested
+    // attempt that had room. Callers pass firstRun = true.
+    bool Create(BlockType type, const std::function<void(Block&)>& onFinished, bool firstRun);
+    // Every cell of the type's model fill holds water, Air or Height; always for a type without
+    // fill or a block without a chunk.
+    bool HasEnoughRoomToSpawn3DModel(BlockType type);
+    // Removes this block (see BlockBase::Destroy); `light` tints the destroy effect.
+    bool Destroy(std::uint8_t light);
+    // Model lifecycle, run by the mesh builder for every block it visits: without a model
+    // instance, spawns one from the pool and marks its fill cells ModelFill, then relights.
+    void Spawn3DModel();
+    // Gives the instance back, empties the fill of the type it was set up for, then relights.
+    void Destroy3DModel();
+    void Set3DModelLight();
+    // Lets water above or beside this block flow into it.
+    void UpdateWaterNeighbor();
 
 private:
     friend class Chunk;

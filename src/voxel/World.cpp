@@ -162,12 +162,12 @@ void World::CreateChunkMesh(int cx, int cy, int cz, IChunkObject& chunkObject) {
     chunk.SetChunkObject(&chunkObject);
 }
 
-Custom3DModel* World::ModelInstanceOf(const Block& block) const {
+IBlockModel* World::ModelInstanceOf(const Block& block) const {
     const auto found = _modelInstances.find(&block);
     return found != _modelInstances.end() ? found->second : nullptr;
 }
 
-void World::SetModelInstanceOf(const Block& block, Custom3DModel* instance) {
+void World::SetModelInstanceOf(const Block& block, IBlockModel* instance) {
     if (instance == nullptr) {
         _modelInstances.erase(&block);
     } else {

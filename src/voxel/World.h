@@ -19,7 +19,7 @@ class Transform;
 
 namespace VoxelEngine {
 
-class Custom3DModel;
+class IBlockModel;
 class IChunkObject;
 
 // The block grid: chunks of 8 x 8 x 8 blocks over the world bytes, two bytes per block (type,
@@ -111,8 +111,8 @@ private:
     std::pair<std::uint8_t, std::uint8_t> CellBytes(int wx, int wy, int wz) const;
     void RunLightSteps(const Vector3i& center, int spread);
 
-    Custom3DModel* ModelInstanceOf(const Block& block) const;
-    void SetModelInstanceOf(const Block& block, Custom3DModel* instance);
+    IBlockModel* ModelInstanceOf(const Block& block) const;
+    void SetModelInstanceOf(const Block& block, IBlockModel* instance);
 
     static inline int _visibleX = 24;
     static inline int _visibleY = 4;
@@ -138,7 +138,7 @@ private:
     std::string _id;
     std::string _worldAsset;
     Platform::Transform* _worldTransform = nullptr;
-    std::unordered_map<const Block*, Custom3DModel*> _modelInstances;
+    std::unordered_map<const Block*, IBlockModel*> _modelInstances;
 };
 
 inline Block& World::operator()(int wx, int wy, int wz) {

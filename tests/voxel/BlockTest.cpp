@@ -109,7 +109,7 @@ TEST_F(BlockInWorldTest, BlockWithoutChunkLeavesTheWorldAlone) {
 
 TEST_F(BlockInWorldTest, ModelInstanceBelongsToTheCell) {
     int modelStorage = 0;
-    auto* model = reinterpret_cast<Custom3DModel*>(&modelStorage);
+    auto* model = reinterpret_cast<IBlockModel*>(&modelStorage);
     Block& block = world(9, 3, 4);
     EXPECT_EQ(block.ModelInstance(), nullptr);
 
