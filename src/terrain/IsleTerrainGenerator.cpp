@@ -1,0 +1,76 @@
+#include "terrain/IsleTerrainGenerator.h"
+
+#include "platform/core/FieldVisitor.h"
+#include "terrain/ColumnBuffers.h"
+#include "voxel/World.h"
+
+namespace VoxelEngine {
+
+Platform::Task IsleTerrainGenerator::CreateWorldFromSeed(World& world) {
+    return GenerateSlabs(world, true);
+}
+
+void IsleTerrainGenerator::VisitFields(Platform::FieldVisitor& visitor) {
+    TerrainGenerator::VisitFields(visitor);
+    visitor.Field("_terrainCurve", _terrainCurve);
+    visitor.Field("_terrainCurveZ", _terrainCurveZ);
+}
+
+int IsleTerrainGenerator::SurfaceHeight(float height, float curveX, float curveZ) {
+    return RoundHeight((((height * HeightMultiplier + HeightOffset) * curveX) * curveZ) * 2);
+}
+
+// Water and Height written ahead by a low column are kept.
+template <class Density>
+void IsleTerrainGenerator::WriteCell(World& world, int x, int y, int z, int surfaceHeight,
+                                     Density density) {
+    const BlockType current = TypeAt(world, x, y, z);
+    if (current == BlockType::Water || current == BlockType::Height) {
+        return;
+    }
+    const bool lowColumn = _waterHeight >= surfaceHeight;
+    if (y <= 0) {
+        Place(world, x, y, z, {lowColumn ? BlockType::HardStone : BlockType::Lava});
+    } else if (y == 1 && lowColumn) {
+        Place(world, x, 1, z, {BlockType::Sand});
+        Place(world, x, 2, z, {BlockType::Water, true});
+        Place(world, x, 3, z, {BlockType::Height});
+    } else if (y == 1) {
+        Place(world, x, y, z, {BlockType::Stone});
+    } else if (y <= surfaceHeight - 4) {
+        Place(world, x, y, z, {density() > 0 ? BlockType::Stone : BlockType::Air});
+    } else if (y <= surfaceHeight - 2) {
+        Place(world, x, y, z, {BlockType::Dirt});
+    } else if (y == surfaceHeight - 1 && y >= _dirtHeight) {
+        Place(world, x, y, z, {BlockType::Grass, false, true});
+    } else if (y == surfaceHeight - 1) {
+        Place(world, x, y, z,
+              {_waterHeight + 1 < surfaceHeight ? BlockType::Dirt : BlockType::Sand});
+    } else {
+        Place(world, x, y, z, y == surfaceHeight ? Cell{BlockType::Height} : LitAir);
+    }
+}
+
+void IsleTerrainGenerator::CreateColumn(World& world, int x, int y, int z, int surfaceHeight) {
+    WriteCell(world, x, y, z, surfaceHeight, [&] { return Noise().GetDensity({x, y, z}); });
+}
+
+void IsleTerrainGenerator::FillSlab(World& world, int x) {
+    const int sizeX = world.WorldVisibleSizeX();
+    const int sizeY = world.WorldVisibleSizeY();
+    const int sizeZ = world.WorldVisibleSizeZ();
+    ColumnBuffers& buffers = Buffers(world);
+    Noise().Heights(x, 0, buffers.heights);
+    const float curveX = _terrainCurve.Evaluate(static_cast<float>(x) / static_cast<float>(sizeX));
+    for (int z = 0; z < sizeZ; ++z) {
+        const float curveZ =
+            _terrainCurveZ.Evaluate(static_cast<float>(z) / static_cast<float>(sizeZ));
+        const int surface = SurfaceHeight(buffers.heights[z], curveX, curveZ);
+        buffers.FillCaveBand(Noise(), x, z, surface, sizeY);
+        for (int y = 0; y < sizeY; ++y) {
+            WriteCell(world, x, y, z, surface, [&] { return buffers.Density(y); });
+        }
+    }
+}
+
+}  // namespace VoxelEngine
