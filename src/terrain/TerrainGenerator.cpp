@@ -96,17 +96,6 @@ const SimplexNoise3D& TerrainGenerator::Noise() {
     return *_simplexNoise3D;
 }
 
-void TerrainGenerator::Place(World& world, int x, int y, int z, Cell cell) {
-    Block block(cell.type, x, y, z);
-    if (cell.fullLight) {
-        block.SetLight(Block::MaxLight);
-    }
-    world.Set(x, y, z, block);
-    if (cell.tree) {
-        OfferTree(x, y, z);
-    }
-}
-
 ColumnBuffers& TerrainGenerator::Buffers(const World& world) {
     if (!_buffers) {
         _buffers = std::make_unique<ColumnBuffers>();

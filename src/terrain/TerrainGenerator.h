@@ -10,10 +10,10 @@
 #include "terrain/SimplexNoise3D.h"
 #include "terrain/VoxelProp.h"
 #include "voxel/BlockType.h"
+#include "voxel/World.h"
 
 namespace VoxelEngine {
 
-class World;
 struct ColumnBuffers;
 
 // What a column rule writes at one cell.
@@ -75,7 +75,16 @@ protected:
     static constexpr Cell LitAir = {BlockType::Air, true};
 
     // Writes a freshly constructed block and offers trees.
-    void Place(World& world, int x, int y, int z, Cell cell);
+    void Place(World& world, int x, int y, int z, Cell cell) {
+        Block block(cell.type, x, y, z);
+        if (cell.fullLight) {
+            block.SetLight(Block::MaxLight);
+        }
+        world.Set(x, y, z, block);
+        if (cell.tree) {
+            OfferTree(x, y, z);
+        }
+    }
     // The type byte of the cell; the cell must lie inside the world.
     static BlockType TypeAt(const World& world, int x, int y, int z);
 
