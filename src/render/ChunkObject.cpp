@@ -1,0 +1,64 @@
+#include "render/ChunkObject.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "render/ChunkRenderer.h"
+#include "voxel/BlockTypes.h"
+#include "voxel/Chunk.h"
+#include "voxel/WorldData.h"
+
+namespace VoxelEngine {
+
+void ChunkObject::RebuildMesh(Chunk& chunk) {
+    for (Platform::Mesh* mesh : {_chunkMesh.get(), _chunkCollider.get()}) {
+        if (mesh != nullptr) {
+            mesh->Clear();
+        }
+    }
+    ChunkRenderer::Render(chunk, *this);
+}
+
+void ChunkObject::OnCreate() {
+    if (!_materials) {
+        _materials = MaterialsOfSelectedWorld();
+    }
+    _chunkRenderer = *_materials;
+}
+
+// A mark made during this pass, even by this rebuild, waits for the next frame's pass.
+void ChunkObject::OnLateUpdate() {
+    if (_shouldRefreshChunk) {
+        _shouldRefreshChunk = false;
+        if (_chunk != nullptr) {
+            _chunk->RefreshChunkMesh();
+        }
+    }
+    if (_dirty) {
+        _dirty = false;
+        _shouldRefreshChunk = true;
+    }
+}
+
+ChunkObject::Materials ChunkObject::MaterialsOfSelectedWorld() const {
+    Materials materials;
+    const std::shared_ptr<const WorldData> world = BlockTypes::SelectedWorldData();
+    if (world == nullptr) {
+        return materials;
+    }
+    const std::string* names[] = {&world->OpaqueMaterial(), &world->TransparentMaterial(),
+                                  &world->CutoutMaterial()};
+    for (std::size_t i = 0; i < materials.size(); ++i) {
+        if (names[i]->empty()) {
+            continue;
+        }
+        materials[i] = GetEngine().Assets().Find<Platform::Material>(*names[i]);
+        if (materials[i] == nullptr) {
+            Platform::Log::Warning("[Voxel] Chunk material \"{}\" not found", *names[i]);
+        }
+    }
+    return materials;
+}
+
+}  // namespace VoxelEngine
