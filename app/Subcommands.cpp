@@ -2,8 +2,10 @@
 
 namespace Tarrowind {
 
-std::vector<Subcommand> AddSubcommands(CLI::App& /*app*/) {
-    return {};
+std::vector<Subcommand> AddSubcommands(CLI::App& app) {
+    return {
+        AddGenerateCommand(app),
+    };
 }
 
 }  // namespace Tarrowind
