@@ -1,0 +1,17 @@
+#include "voxel/TaskQueueManager.h"
+
+namespace VoxelEngine {
+
+void TaskQueueManager::OnCreate() {
+    _instance = this;
+    _waterFlood = std::make_unique<TaskQueue>(
+        MaxWaterFloodTasks, [this](Platform::Task task) { return StartTask(std::move(task)); });
+}
+
+void TaskQueueManager::OnDestroy() {
+    if (_instance == this) {
+        _instance = nullptr;
+    }
+}
+
+}  // namespace VoxelEngine
