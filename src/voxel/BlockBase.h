@@ -4,9 +4,11 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Asset.h"
+#include "platform/core/Task.h"
 #include "voxel/BlockType.h"
 #include "voxel/Bounds.h"
 #include "voxel/Vector3i.h"
@@ -93,6 +95,50 @@ private:
     std::vector<Vector3i> _modelPlacements;
     bool _cannotAttachBlocks = false;
     VoxelEngine::Bounds _bounds;
+
+    // --- Liquids -------------------------------------------------------------------------------
+    // Water that moves, driven by small tasks timed by game time. Most run through the water
+    // queue of TaskQueueManager::Instance() (without a manager they are not started); falls run
+    // on the chunk object of the cell fallen into. Static: no record plays a part. Defined in
+    // BlockBaseLiquids.cpp. Main thread only.
+public:
+    // Moves or spreads the water in `block`. Over Water, empty space or the world's edge it
+    // falls after 0.25 s: the cell empties and the cell below becomes water with the same steps
+    // (water below absorbs it, the world's edge swallows it). On ground it spends one step and
+    // tries the sides x - 1, x + 1, z - 1, z + 1, waiting 0.5 s before the first and after each
+    // that took water. `applyGravity` is not used.
+    static Platform::Task FloodBlock(Block& block, int steps, bool applyGravity = true);
+    // Spreads the water one cell sideways into empty space, or down into the cell under it when
+    // that is open, and starts the new water's task. False when the side is taken or outside.
+    static bool HorizontalFloodBlock(Block& block, int offSetX, int offSetZ, int steps);
+    // Makes the block water and updates its column's sky light; false when the water evaporated
+    // at once on lava, or the block belongs to no chunk.
+    static bool SetBlockToWater(Block& block);
+    // Under the water block, lava turns to hard stone, and water on hard stone made from lava
+    // less than 3 s ago evaporates. True when the water evaporated.
+    static bool UpdateLavaToHardStoneIfNeeded(Block& block);
+    static void DirtyChunkIfWater(Block& block);
+    // The first Water among the neighbours above, at x - 1, x + 1, z - 1, z + 1 (never below);
+    // null without one or without a chunk.
+    static Block* IsThereWaterBlockNeighbor(Block& block);
+    // Starts UpdateWaterNeighborAsync on the chunk object of the block's chunk; nothing without
+    // one.
+    static void UpdateWaterNeighbor(Block& block);
+    // At the end of the frame, starts the task of the water next to the emptied block.
+    static Platform::Task UpdateWaterNeighborAsync(Block& block);
+    // Forgets which hard stone was lava; the end of a world session calls it.
+    static void ForgetBlocksThatWasLava();
+
+private:
+    // How long hard stone made from lava still evaporates water.
+    static constexpr float HardStoneEvaporationSeconds = 3;
+
+    static void EvaporateWater(Block& block);
+    static void FallInto(Block& block, Block& below, int steps);
+
+    // Hard stone made from lava, with the game time it happened.
+    static inline std::unordered_map<const Block*, float> _blocksThatWasLava;
+    static inline std::vector<const Block*> _blocksToRemoveFromDict;
 };
 
 }  // namespace VoxelEngine

@@ -14,4 +14,10 @@ void TaskQueueManager::OnDestroy() {
     }
 }
 
+void TaskQueueManager::RunOnWaterFlood(Platform::Task task) {
+    if (_instance != nullptr) {
+        _instance->WaterFlood().Run(std::move(task));
+    }
+}
+
 }  // namespace VoxelEngine

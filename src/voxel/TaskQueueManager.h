@@ -18,6 +18,8 @@ public:
 
     // The water tasks, started on this component. Exists from creation on.
     TaskQueue& WaterFlood() { return *_waterFlood; }
+    // Runs the task through the live manager's WaterFlood; without a manager it is dropped.
+    static void RunOnWaterFlood(Platform::Task task);
 
 protected:
     void OnCreate() override;
