@@ -1,12 +1,14 @@
 #include "platform/render/RenderComponents.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 
 namespace Platform {
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<ParticleEffect>();
+    registry.Register<MeshRenderer>();
 }
 
 }  // namespace Platform
