@@ -5,6 +5,7 @@ namespace Tarrowind {
 std::vector<Subcommand> AddSubcommands(CLI::App& app) {
     return {
         AddGenerateCommand(app),
+        AddInspectCommand(app),
     };
 }
 

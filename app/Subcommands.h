@@ -13,4 +13,7 @@ std::vector<Subcommand> AddSubcommands(CLI::App& app);
 //                    [--water-height N] [--config FILE.json] --id ID
 Subcommand AddGenerateCommand(CLI::App& app);
 
+// tarrowind inspect FILE info|block X Y Z|column X Z
+Subcommand AddInspectCommand(CLI::App& app);
+
 }  // namespace Tarrowind

@@ -7,22 +7,6 @@
 
 namespace VoxelEngine {
 
-namespace {
-
-std::uint8_t InitialLight(BlockType type) {
-    const bool open = type == BlockType::Height || type == BlockType::WorldBound;
-    return static_cast<std::uint8_t>(open ? Block::MaxLight : Block::MinLight);
-}
-
-}  // namespace
-
-Block::Block(BlockType type, int wx, int wy, int wz)
-    : _wx(static_cast<std::int16_t>(wx)),
-      _wy(static_cast<std::int16_t>(wy)),
-      _wz(static_cast<std::int16_t>(wz)),
-      _byteType(static_cast<std::uint8_t>(type)),
-      _light(InitialLight(type)) {}
-
 void Block::SetType(BlockType type) {
     _byteType = static_cast<std::uint8_t>(type);
     StoreInWorldBytes();

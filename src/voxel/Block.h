@@ -30,7 +30,7 @@ public:
     static constexpr int MaxLight = 255;
 
     // Light starts at 255 for Height and WorldBound, at 51 for every other type; no chunk.
-    Block(BlockType type, int wx, int wy, int wz);
+    constexpr Block(BlockType type, int wx, int wy, int wz);
     Block(const Block&) = delete;
     Block& operator=(const Block&) = delete;
 
@@ -114,10 +114,14 @@ public:
     void UpdateWaterNeighbor();
 
 private:
+    friend class BlockStorage;
     friend class Chunk;
 
     // An empty chunk slot: no chunk until the slot is first read or written.
     Block() = default;
+    static constexpr std::uint8_t InitialLight(BlockType type) {
+        return type == BlockType::Height || type == BlockType::WorldBound ? MaxLight : MinLight;
+    }
     void StoreInSlot(const Block& source, Chunk& chunk);
     void StoreInWorldBytes() const;
 
@@ -128,6 +132,13 @@ private:
     std::uint8_t _byteType = 0;
     std::uint8_t _light = 0;
 };
+
+constexpr Block::Block(BlockType type, int wx, int wy, int wz)
+    : _wx(static_cast<std::int16_t>(wx)),
+      _wy(static_cast<std::int16_t>(wy)),
+      _wz(static_cast<std::int16_t>(wz)),
+      _byteType(static_cast<std::uint8_t>(type)),
+      _light(InitialLight(type)) {}
 
 inline void Block::StoreInSlot(const Block& source, Chunk& chunk) {
     visited = source.visited;

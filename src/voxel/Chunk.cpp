@@ -5,10 +5,6 @@
 
 namespace VoxelEngine {
 
-Chunk::Chunk(World& world, int cx, int cy, int cz) {
-    Place(world, cx, cy, cz);
-}
-
 void Chunk::Place(World& world, int cx, int cy, int cz) {
     _worldRef = &world;
     _wx = static_cast<std::int16_t>(cx * Size);
@@ -42,7 +38,7 @@ void Chunk::SetChunkObject(IChunkObject* chunkObject) {
 }
 
 void Chunk::InitializeBlockArray() {
-    _blocks.reset(new Block[BlockCount]);
+    _blocks = _worldRef->ConstructBlockArray(*this);
 }
 
 Block& Chunk::ReadThroughWorld(int lx, int ly, int lz) const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "voxel/Block.h"
 
@@ -10,8 +9,9 @@ namespace VoxelEngine {
 class IChunkObject;
 class World;
 
-// A cube of 8 x 8 x 8 blocks of a world. Its blocks live in one array of 512, allocated on the
-// chunk's first access; each slot is filled from the world bytes when first read.
+// A cube of 8 x 8 x 8 blocks of a world, made by the world. Its blocks live by value in one array
+// of 512, set up on the chunk's first access; each slot is filled from the world bytes when first
+// read.
 class Chunk {
 public:
     static constexpr int Size = 8;
@@ -19,7 +19,6 @@ public:
     static constexpr int Mask = 7;
     static constexpr int BlockCount = Size * Size * Size;
 
-    Chunk(World& world, int cx, int cy, int cz);
     Chunk(const Chunk&) = delete;
     Chunk& operator=(const Chunk&) = delete;
 
@@ -57,10 +56,11 @@ private:
     Block& ReadThroughWorld(int lx, int ly, int lz) const;
     Block& Store(int lx, int ly, int lz, const Block& block);
     void FillFromWorldBytes(Block& slot, int lx, int ly, int lz);
-    static int SlotIndex(int lx, int ly, int lz) { return (lx << 6) | (ly << 3) | lz; }
+    // y varies fastest: generation and the light passes walk columns.
+    static int SlotIndex(int lx, int ly, int lz) { return (lx << 6) | (lz << 3) | ly; }
 
     World* _worldRef = nullptr;
-    std::unique_ptr<Block[]> _blocks;
+    Block* _blocks = nullptr;  // in the world's BlockStorage
     std::int16_t _wx = 0;
     std::int16_t _wy = 0;
     std::int16_t _wz = 0;

@@ -1,36 +1,61 @@
 #include "voxel/World.h"
 
-#include <algorithm>
-#include <stdexcept>
+#include <fmt/format.h>
 
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/assets/BinaryAsset.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "voxel/IChunkObject.h"
 #include "voxel/IWorldLighting.h"
+#include "voxel/MemoryStreamBuffer.h"
+#include "voxel/WorldFileFormat.h"
+#include "voxel/WorldLoadException.h"
+#include "voxel/WorldSaveFileController.h"
 
 namespace VoxelEngine {
 
 namespace {
 
-void Invoke(const std::function<void()>& callback) {
+template <class... Args>
+void Invoke(const std::function<void(Args...)>& callback, Args... args) {
     if (callback) {
-        callback();
+        callback(args...);
     }
+}
+
+Platform::Task FindBinaryAsset(const Platform::AssetTable& assets, std::string name,
+                               std::shared_ptr<Platform::BinaryAsset>& found) {
+    if (!name.empty()) {
+        found = assets.Find<Platform::BinaryAsset>(name);
+    }
+    co_return;
 }
 
 // 4096 chunks of 8 keep every block coordinate within 16 bits.
 constexpr int MaxChunkCount = 4096;
 
-void CheckChunkCount(int count) {
-    if (count < 0 || count > MaxChunkCount) {
-        throw std::invalid_argument("chunk counts must lie within 0..4096");
+std::size_t CheckedChunkCount(int x, int y, int z) {
+    for (const int count : {x, y, z}) {
+        if (count < 0 || count > MaxChunkCount) {
+            throw std::invalid_argument("chunk counts must lie within 0..4096");
+        }
     }
+    return static_cast<std::size_t>(x) * y * z;
 }
 
 }  // namespace
 
-World::World(std::string id, std::string worldAsset, int visibleX, int visibleY, int visibleZ) {
-    CheckChunkCount(visibleX);
-    CheckChunkCount(visibleY);
-    CheckChunkCount(visibleZ);
+World::World(std::string id, std::string worldAsset, int visibleX, int visibleY, int visibleZ)
+    : _blockStorage(CheckedChunkCount(visibleX, visibleY, visibleZ)) {
     _visibleX = visibleX;
     _visibleY = visibleY;
     _visibleZ = visibleZ;
@@ -41,6 +66,9 @@ World::World(std::string id, std::string worldAsset, int visibleX, int visibleY,
     _strideY = visibleZ;
 
     _chunkCount = static_cast<std::size_t>(visibleX) * _strideX;
+    _shiftY = std::bit_width(static_cast<unsigned>(std::max(visibleZ - 1, 0)));
+    _shiftX = _shiftY + std::bit_width(static_cast<unsigned>(std::max(visibleY - 1, 0)));
+    _blockArrays.assign(static_cast<std::size_t>(visibleX) << _shiftX, nullptr);
     _chunks.reset(new Chunk[_chunkCount]);
     for (int cx = 0; cx < visibleX; ++cx) {
         for (int cy = 0; cy < visibleY; ++cy) {
@@ -62,7 +90,11 @@ World::World(std::string id, std::string worldAsset, int visibleX, int visibleY,
     _worldAsset = std::move(worldAsset);
 }
 
-World::~World() = default;
+World::~World() {
+    for (std::thread& thread : _loadThreads) {
+        thread.join();
+    }
+}
 
 Block& World::Sentinel(int wx, int wy, int wz) {
     return InsideWorldBox(wx, wy, wz) ? _unknownBlock : _worldBoundBlock;
@@ -78,6 +110,16 @@ void World::UpdateReadLimits() {
     _readLimitX = static_cast<unsigned>(std::min(_worldVisibleSizeX, _gridX * Chunk::Size));
     _readLimitY = static_cast<unsigned>(std::min(_worldVisibleSizeY, _gridY * Chunk::Size));
     _readLimitZ = static_cast<unsigned>(std::min(_worldVisibleSizeZ, _gridZ * Chunk::Size));
+}
+
+Block* World::ConstructBlockArray(const Chunk& chunk) {
+    const auto index = static_cast<std::size_t>(&chunk - _chunks.get());
+    Block* blocks = _blockStorage.ConstructArray(index);
+    const int cx = chunk.Wx() >> Chunk::BaseTwoSize;
+    const int cy = chunk.Wy() >> Chunk::BaseTwoSize;
+    const int cz = chunk.Wz() >> Chunk::BaseTwoSize;
+    _blockArrays[(cx << _shiftX) | (cy << _shiftY) | cz] = blocks;
+    return blocks;
 }
 
 std::pair<std::uint8_t, std::uint8_t> World::CellBytes(int wx, int wy, int wz) const {
@@ -173,6 +215,84 @@ void World::SetModelInstanceOf(const Block& block, IBlockModel* instance) {
     } else {
         _modelInstances[&block] = instance;
     }
+}
+
+void World::SaveSync(bool useDataExtension, bool isWorldEditor) {
+    const auto start = std::chrono::steady_clock::now();
+    WorldSaveFileController::SaveWorld(_id, _worldInBytes, _worldVisibleSizeX, _worldVisibleSizeY,
+                                       _worldVisibleSizeZ, useDataExtension, isWorldEditor);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    Platform::Log::Info("[Voxel] World Saved in: {} ms",
+                        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void World::LoadAsync(std::function<void(bool)> complete) {
+    _loadThreads.emplace_back([this, complete = std::move(complete)] {
+        std::lock_guard lock(_loadThreadLock);
+        bool loaded = true;
+        try {
+            Load(WorldSaveFileController::DirectoryPath(false),
+                 WorldSaveFileController::FileName(_id, true));
+        } catch (const WorldLoadException&) {
+            loaded = false;
+        }
+        Invoke(complete, loaded);
+    });
+}
+
+void World::Load(const std::filesystem::path& directoryPath, const std::string& fileName) {
+    const std::filesystem::path path = directoryPath / fileName;
+    try {
+        std::error_code code;
+        if (std::filesystem::is_directory(path, code)) {
+            throw WorldLoadException("it is a folder");
+        }
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            throw WorldLoadException(std::generic_category().message(errno));
+        }
+        LoadFromStream(file);
+    } catch (const std::exception& e) {
+        throw WorldLoadException(fmt::format("cannot load {}: {}", path.string(), e.what()));
+    }
+}
+
+void World::LoadFromStream(std::istream& stream) {
+    WorldFileHeader header;
+    std::vector<std::uint8_t> bytes;
+    try {
+        header = WorldFileFormat::ReadHeader(stream);
+        bytes = WorldFileFormat::ReadBlockData(stream, header);
+    } catch (const WorldLoadException&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw WorldLoadException(e.what());
+    }
+    _worldVisibleSizeX = header.sizeX;
+    _worldVisibleSizeY = header.sizeY;
+    _worldVisibleSizeZ = header.sizeZ;
+    _worldInBytes = std::move(bytes);
+    UpdateReadLimits();
+}
+
+Platform::Task World::LoadFromAssetBundle(Platform::Component& starter,
+                                          std::function<void(bool)> complete) {
+    std::shared_ptr<Platform::BinaryAsset> asset;
+    co_await starter.StartTask(FindBinaryAsset(starter.GetEngine().Assets(), _worldAsset, asset));
+    if (!asset) {
+        Invoke(complete, false);
+        co_return;
+    }
+    bool loaded = true;
+    try {
+        MemoryStreamBuffer buffer(asset->Bytes());
+        std::istream stream(&buffer);
+        LoadFromStream(stream);
+    } catch (const std::exception& e) {
+        Platform::Log::Warning("[Voxel] Packed world \"{}\" not loaded: {}", _worldAsset, e.what());
+        loaded = false;
+    }
+    Invoke(complete, loaded);
 }
 
 }  // namespace VoxelEngine

@@ -2,20 +2,27 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <istream>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Task.h"
 #include "voxel/Block.h"
+#include "voxel/BlockStorage.h"
 #include "voxel/Chunk.h"
 #include "voxel/Vector3i.h"
 
 namespace Platform {
+class Component;
 class Transform;
-}
+}  // namespace Platform
 
 namespace VoxelEngine {
 
@@ -34,6 +41,7 @@ public:
     // An empty id becomes "default". `worldAsset` names the packed world data, empty for none.
     // Chunk counts must lie within 0..4096.
     World(std::string id, std::string worldAsset, int visibleX, int visibleY, int visibleZ);
+    // Waits for loads still running on worker threads.
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -95,6 +103,25 @@ public:
     Platform::Transform* WorldTransform() const { return _worldTransform; }
     void SetWorldTransform(Platform::Transform* transform) { _worldTransform = transform; }
 
+    // Writes the world file now (the game passes true, false: the save file in the save folder)
+    // and logs "[Voxel] World Saved in: <ms> ms". I/O failures propagate as
+    // std::filesystem::filesystem_error; the previous file then stays whole.
+    void SaveSync(bool useDataExtension, bool isWorldEditor);
+    // Loads the save file on a worker thread under the world's load lock, then calls
+    // complete(true), or complete(false) when the load failed; the callback runs on that thread
+    // and must only record the outcome. Nothing may touch the world until it has run.
+    void LoadAsync(std::function<void(bool)> complete);
+    // Reads directoryPath / fileName; any failure is thrown as WorldLoadException.
+    void Load(const std::filesystem::path& directoryPath, const std::string& fileName);
+    // Replaces the sizes and the world bytes with a world file read from the stream; the chunk
+    // grid, the shared counts and the blocks cached so far stay. Throws WorldLoadException and
+    // then leaves the world as it was.
+    void LoadFromStream(std::istream& stream);
+    // A task to run on `starter`: looks the packed world named by WorldAsset up as a binary
+    // asset and loads it; complete(false) when it is missing or unreadable.
+    Platform::Task LoadFromAssetBundle(Platform::Component& starter,
+                                       std::function<void(bool)> complete);
+
 private:
     friend class Block;
     friend class Chunk;
@@ -109,6 +136,7 @@ private:
     void UpdateReadLimits();
     // Type and light bytes of a cell; zeros outside the world box.
     std::pair<std::uint8_t, std::uint8_t> CellBytes(int wx, int wy, int wz) const;
+    Block* ConstructBlockArray(const Chunk& chunk);
     void RunLightSteps(const Vector3i& center, int spread);
 
     IBlockModel* ModelInstanceOf(const Block& block) const;
@@ -132,6 +160,11 @@ private:
     unsigned _readLimitZ = 0;
     std::unique_ptr<Chunk[]> _chunks;
     std::size_t _chunkCount = 0;
+    BlockStorage _blockStorage;
+    // Each chunk's block array once set up, at (cx << _shiftX) | (cy << _shiftY) | cz.
+    std::vector<Block*> _blockArrays;
+    int _shiftX = 0;
+    int _shiftY = 0;
     Block _worldBoundBlock{BlockType::WorldBound, 0, 0, 0};
     Block _unknownBlock{BlockType::Unknown, 0, 0, 0};
     std::vector<std::uint8_t> _worldInBytes;
@@ -139,13 +172,26 @@ private:
     std::string _worldAsset;
     Platform::Transform* _worldTransform = nullptr;
     std::unordered_map<const Block*, IBlockModel*> _modelInstances;
+    std::mutex _loadThreadLock;
+    std::vector<std::thread> _loadThreads;
 };
 
 inline Block& World::operator()(int wx, int wy, int wz) {
     if (static_cast<unsigned>(wx) < _readLimitX && static_cast<unsigned>(wy) < _readLimitY &&
         static_cast<unsigned>(wz) < _readLimitZ) [[likely]] {
-        return ChunkAt(wx >> Chunk::BaseTwoSize, wy >> Chunk::BaseTwoSize, wz >> Chunk::BaseTwoSize)
-            .CachedBlock(wx & Chunk::Mask, wy & Chunk::Mask, wz & Chunk::Mask);
+        const int cx = wx >> Chunk::BaseTwoSize;
+        const int cy = wy >> Chunk::BaseTwoSize;
+        const int cz = wz >> Chunk::BaseTwoSize;
+        const int lx = wx & Chunk::Mask;
+        const int ly = wy & Chunk::Mask;
+        const int lz = wz & Chunk::Mask;
+        if (Block* blocks = _blockArrays[(cx << _shiftX) | (cy << _shiftY) | cz]) [[likely]] {
+            Block& slot = blocks[Chunk::SlotIndex(lx, ly, lz)];
+            if (slot.GetChunk() != nullptr) [[likely]] {
+                return slot;
+            }
+        }
+        return ChunkAt(cx, cy, cz).CachedBlock(lx, ly, lz);
     }
     return Sentinel(wx, wy, wz);
 }
