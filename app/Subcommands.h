@@ -9,6 +9,10 @@ namespace Tarrowind {
 // Every subcommand of `tarrowind`, each defined in its own file of app/.
 std::vector<Subcommand> AddSubcommands(CLI::App& app);
 
+// tarrowind edit FILE set X Y Z TYPE | place X Y Z TYPE [--simulate SECONDS]
+//                     | destroy X Y Z [--simulate SECONDS]
+Subcommand AddEditCommand(CLI::App& app);
+
 // tarrowind generate --generator NAME --seed TEXT [--world-size CX,CY,CZ] [--dirt-height N]
 //                    [--water-height N] [--config FILE.json] --id ID
 Subcommand AddGenerateCommand(CLI::App& app);
