@@ -96,6 +96,9 @@ class Tasks : public ::testing::Test {
 protected:
     Tasks() : worker(engine.CreateObject("worker").AddComponent<Worker>()) {}
 
+    // Before the engine: tasks still running at the end write to them when they are destroyed.
+    int steps = 0;
+    int alive = 0;
     Engine engine;
     Worker& worker;
 };
@@ -317,8 +320,6 @@ TEST_F(Tasks, StaleHandleDoesNotReachANewTaskInTheSameSlot) {
     TaskHandle first = worker.StartTask(worker.WaitFrames(1));
     engine.RunFrame(0.1f);
     ASSERT_FALSE(first.IsRunning());
-    int steps = 0;
-    int alive = 0;
     TaskHandle second = worker.StartTask(worker.Forever(steps, alive));
     worker.StopTask(first);
     EXPECT_TRUE(second.IsRunning());
