@@ -15,6 +15,7 @@ bash scripts/build.sh build -DTARROWIND_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== Sanitizer build and test"
+# -O1 and line tables only: enough for the sanitizers' reports, and a quicker build.
 bash scripts/build.sh build-sanitize -DTARROWIND_WERROR=ON -DTARROWIND_SANITIZE=ON \
-    -DTARROWIND_BENCHMARKS=OFF
+    -DTARROWIND_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
