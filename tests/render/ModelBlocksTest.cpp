@@ -9,7 +9,9 @@
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "render/ChunkRenderer.h"
 #include "render/Custom3DModel.h"
 #include "render/ISoundEffectPlayer.h"
 #include "render/ModelScene.h"
@@ -363,6 +365,26 @@ TEST_F(ModelBlocksTest, APooledDoorReusedForAnotherBlockIsResetAndTakesTheNewBlo
     EXPECT_EQ(door->Z(), 3);
     EXPECT_EQ(door->Type(), BlockType::DoorZNorth);
     EXPECT_FLOAT_EQ(AmbientLight(*door), 240 / 255.0f);
+}
+
+TEST_F(ModelBlocksTest, AChunkBuildSpawnsTheDoorLitByItsSurroundingsAndRemovesItOnceGone) {
+    const Vector3i at{3, 3, 3};
+    scene.Place(at, BlockType::DoorXEast);
+    scene.world(at + Vector3i(0, 2, 0)).SetLight(180);
+    Platform::Mesh render;
+    Platform::Mesh collision;
+    ChunkRenderer::Render(scene.world.ChunkAt(0, 0, 0), render, collision);
+
+    auto* door = dynamic_cast<TwoState3DModel*>(scene.world(at).ModelInstance());
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(scene.world(at + Vector3i(0, 1, 0)).Type(), BlockType::ModelFill);
+    EXPECT_FLOAT_EQ(AmbientLight(*door), 180 / 255.0f);
+
+    scene.world(at).SetType(BlockType::Air);
+    ChunkRenderer::Render(scene.world.ChunkAt(0, 0, 0), render, collision);
+    EXPECT_EQ(scene.world(at).ModelInstance(), nullptr);
+    EXPECT_EQ(scene.world(at + Vector3i(0, 1, 0)).Type(), BlockType::Air);
+    EXPECT_FALSE(door->Object().ActiveSelf());
 }
 
 }  // namespace
