@@ -10,7 +10,6 @@ namespace {
 
 using Floats = SimplexNoise3D::Floats;
 using Ints = SimplexNoise3D::Ints;
-using Shorts = std::uint16_t __attribute__((vector_size(16)));
 
 constexpr float OneThird = 0.333333333f;
 constexpr float OneSixth = 0.166666667f;
@@ -87,15 +86,18 @@ constexpr std::array<std::int32_t, 128> Descriptors = [] {
     return descriptors;
 }();
 
-// The kernels of four corners with offsets (x, y, z) from the point and descriptors d.
-Floats Kernels(Floats x, Floats y, Floats z, Ints d) {
-    const Floats t = KernelRadius - x * x - y * y - z * z;
-    const Floats gx = (Floats)(((Ints)x & ((d << 3) >> 31)) ^ (d & SignBit));
-    const Floats gy = (Floats)(((Ints)y & ((d << 4) >> 31)) ^ ((d << 1) & SignBit));
-    const Floats gz = (Floats)(((Ints)z & ((d << 5) >> 31)) ^ ((d << 2) & SignBit));
-    const Floats t2 = t * t;
-    const Floats value = KernelScale * t2 * t2 * ((gx + gy) + gz);
-    return (Floats)((Ints)value & ~(t < 0));
+// The lane templates are always inlined into their callers, the AVX2 ones included: no vector
+// crosses a call (the build turns off the warning about the vector ABI for this file).
+// The kernels of one corner per lane with offsets (x, y, z) from the point and descriptors d.
+template <class F, class I>
+[[gnu::always_inline]] inline F Kernels(F x, F y, F z, I d) {
+    const F t = KernelRadius - x * x - y * y - z * z;
+    const F gx = (F)(((I)x & ((d << 3) >> 31)) ^ (d & SignBit));
+    const F gy = (F)(((I)y & ((d << 4) >> 31)) ^ ((d << 1) & SignBit));
+    const F gz = (F)(((I)z & ((d << 5) >> 31)) ^ ((d << 2) & SignBit));
+    const F t2 = t * t;
+    const F value = KernelScale * t2 * t2 * ((gx + gy) + gz);
+    return (F)((I)value & ~(t < 0));
 }
 
 // n × 1/6 for the corners n = 0..3.
@@ -134,16 +136,87 @@ constexpr std::array<SimplexCorners, 8> Simplices = [] {
     return simplices;
 }();
 
-Floats Splat(float value) {
-    return Floats{} + value;
+// The nibble-sum tables of one seed.
+struct HashTables {
+    const std::uint8_t* lows;
+    const std::uint8_t* highs;
+};
+
+// The kernel gradient descriptors of the cells (i, j, k), one per lane.
+template <class I>
+[[gnu::always_inline]] inline I Gradients(const HashTables& tables, I i, I j, I k) {
+    const I low = ((i & 15) << 8) | ((j & 15) << 4) | (k & 15);
+    const I high = ((i << 4) & 0xF00) | (j & 0xF0) | ((k >> 4) & 15);
+    I result;
+    for (std::size_t lane = 0; lane < sizeof(I) / sizeof(std::int32_t); ++lane) {
+        result[lane] = Descriptors[tables.lows[low[lane]] + tables.highs[high[lane]]];
+    }
+    return result;
 }
 
-Ints FastFloor4(Floats v) {
-    return __builtin_convertvector(v, Ints) + ~(v > 0);
+// Per lane: the point's offset in its cell and the cell.
+template <class F, class I>
+struct Cell {
+    F u, v, w;
+    I i, j, k;
+};
+
+// The kernels of one corner per lane: the cell origin stepped by one where ax, ay, az are set.
+// No lambda here: it would be emitted out of line, without AVX2.
+template <class F, class I>
+[[gnu::always_inline]] inline F CornerKernels(const HashTables& tables, const Cell<F, I>& cell,
+                                              I ax, I ay, I az, int corner) {
+    const I one = (I)(F{} + 1.0f);
+    const float skew = CornerSkews[corner];
+    const F cx = (cell.u - (F)(one & ax)) + skew;
+    const F cy = (cell.v - (F)(one & ay)) + skew;
+    const F cz = (cell.w - (F)(one & az)) + skew;
+    return Kernels(cx, cy, cz, Gradients(tables, cell.i - ax, cell.j - ay, cell.k - az));
 }
 
-Floats ToFloats(Ints v) {
-    return __builtin_convertvector(v, Floats);
+// Noise at one point per lane.
+template <class F, class I>
+[[gnu::always_inline]] inline F NoiseLanes(const HashTables& tables, F x, F y, F z) {
+    const F s = (x + y + z) * OneThird;
+    const I i = __builtin_convertvector(x + s, I) + ~(x + s > 0);
+    const I j = __builtin_convertvector(y + s, I) + ~(y + s > 0);
+    const I k = __builtin_convertvector(z + s, I) + ~(z + s > 0);
+    const F cellSkew = __builtin_convertvector(i + j + k, F) * OneSixth;
+    const F u = (x - __builtin_convertvector(i, F)) + cellSkew;
+    const F v = (y - __builtin_convertvector(j, F)) + cellSkew;
+    const F w = (z - __builtin_convertvector(k, F)) + cellSkew;
+    const I uw = u >= w, uv = u >= v, vw = v >= w;
+    // Unit steps of the second and third corner per axis (-1 for a step), as in Simplices.
+    const I firstX = uw & uv, firstY = (uw & ~uv) | (~uw & vw), firstZ = ~uw & ~vw;
+    const I secondX = uw | uv, secondY = ~((~uw & uv) | (uw & ~vw)), secondZ = ~(uw & vw);
+    const I none = {};
+    const I all = ~none;
+    const Cell<F, I> cell = {u, v, w, i, j, k};
+    F sum = CornerKernels(tables, cell, none, none, none, 0);
+    sum += CornerKernels(tables, cell, firstX, firstY, firstZ, 1);
+    sum += CornerKernels(tables, cell, secondX, secondY, secondZ, 2);
+    sum += CornerKernels(tables, cell, all, all, all, 3);
+    return sum;
+}
+
+template <class F, class I>
+[[gnu::always_inline]] inline F CoherentNoiseLanes(const HashTables& tables, const F& x, const F& y,
+                                                   const F& z, int octaves, int multiplier,
+                                                   float amplitude, float lacunarity,
+                                                   float persistence) {
+    const float divisor = static_cast<float>(multiplier);
+    F px = x / divisor;
+    F py = y / divisor;
+    F pz = z / divisor;
+    F total = {};
+    for (int octave = 0; octave < octaves; ++octave) {
+        total += amplitude * NoiseLanes<F, I>(tables, px, py, pz);
+        px *= lacunarity;
+        py *= lacunarity;
+        pz *= lacunarity;
+        amplitude *= persistence;
+    }
+    return total;
 }
 
 }  // namespace
@@ -172,18 +245,6 @@ int SimplexNoise3D::Gradient(int key) const {
     return Descriptors[_lowNibbleSums[low] + _highNibbleSums[high]];
 }
 
-SimplexNoise3D::Ints SimplexNoise3D::Gradients(Ints i, Ints j, Ints k) const {
-    const Ints low = ((i & 15) << 8) | ((j & 15) << 4) | (k & 15);
-    const Ints high = ((i << 4) & 0xF00) | (j & 0xF0) | ((k >> 4) & 15);
-    const Shorts index = (Shorts)(low | (high << 16));
-    const std::uint8_t* lows = _lowNibbleSums.data();
-    const std::uint8_t* highs = _highNibbleSums.data();
-    return Ints{Descriptors[lows[index[0]] + highs[index[1]]],
-                Descriptors[lows[index[2]] + highs[index[3]]],
-                Descriptors[lows[index[4]] + highs[index[5]]],
-                Descriptors[lows[index[6]] + highs[index[7]]]};
-}
-
 // One lane per simplex corner.
 float SimplexNoise3D::Noise(float x, float y, float z) const {
     float s = (x + y + z) * OneThird;
@@ -209,37 +270,6 @@ float SimplexNoise3D::Noise(float x, float y, float z) const {
     return sum;
 }
 
-// One lane per point.
-SimplexNoise3D::Floats SimplexNoise3D::Noise4(Floats x, Floats y, Floats z) const {
-    const Floats s = (x + y + z) * OneThird;
-    const Ints i = FastFloor4(x + s);
-    const Ints j = FastFloor4(y + s);
-    const Ints k = FastFloor4(z + s);
-    const Floats cellSkew = ToFloats(i + j + k) * OneSixth;
-    const Floats u = (x - ToFloats(i)) + cellSkew;
-    const Floats v = (y - ToFloats(j)) + cellSkew;
-    const Floats w = (z - ToFloats(k)) + cellSkew;
-    const Ints uw = u >= w, uv = u >= v, vw = v >= w;
-    // Unit steps of the second and third corner per axis (-1 for a step), as in Simplices.
-    const Ints firstX = uw & uv, firstY = (uw & ~uv) | (~uw & vw), firstZ = ~uw & ~vw;
-    const Ints secondX = uw | uv, secondY = ~((~uw & uv) | (uw & ~vw)), secondZ = ~(uw & vw);
-    const Ints one = (Ints)Splat(1.0f);
-    auto kernels = [&](Ints ax, Ints ay, Ints az, int corner) {
-        const float skew = CornerSkews[corner];
-        const Floats cx = (u - (Floats)(one & ax)) + skew;
-        const Floats cy = (v - (Floats)(one & ay)) + skew;
-        const Floats cz = (w - (Floats)(one & az)) + skew;
-        return Kernels(cx, cy, cz, Gradients(i - ax, j - ay, k - az));
-    };
-    const Ints none = {};
-    const Ints all = ~none;
-    Floats sum = kernels(none, none, none, 0);
-    sum += kernels(firstX, firstY, firstZ, 1);
-    sum += kernels(secondX, secondY, secondZ, 2);
-    sum += kernels(all, all, all, 3);
-    return sum;
-}
-
 float SimplexNoise3D::CoherentNoise(float x, float y, float z, int octaves, int multiplier,
                                     float amplitude, float lacunarity, float persistence) const {
     const float divisor = static_cast<float>(multiplier);
@@ -249,24 +279,6 @@ float SimplexNoise3D::CoherentNoise(float x, float y, float z, int octaves, int 
     float total = 0.0f;
     for (int octave = 0; octave < octaves; ++octave) {
         total += amplitude * Noise(px, py, pz);
-        px *= lacunarity;
-        py *= lacunarity;
-        pz *= lacunarity;
-        amplitude *= persistence;
-    }
-    return total;
-}
-
-SimplexNoise3D::Floats SimplexNoise3D::CoherentNoise4(Floats x, Floats y, Floats z, int octaves,
-                                                      int multiplier, float amplitude,
-                                                      float lacunarity, float persistence) const {
-    const float divisor = static_cast<float>(multiplier);
-    Floats px = x / divisor;
-    Floats py = y / divisor;
-    Floats pz = z / divisor;
-    Floats total = {};
-    for (int octave = 0; octave < octaves; ++octave) {
-        total += amplitude * Noise4(px, py, pz);
         px *= lacunarity;
         py *= lacunarity;
         pz *= lacunarity;
@@ -290,7 +302,75 @@ int DensityOf(float noise) {
     return static_cast<int>(0.0f + 255.0f * std::clamp(noise, 0.0f, 1.0f));
 }
 
-constexpr Ints LaneOffsets = {0, 1, 2, 3};
+// DensityOf in every lane.
+template <class F, class I>
+[[gnu::always_inline]] inline I DensitiesOf(F noise) {
+    const F clamped = noise < 0.0f ? F{} : (noise > 1.0f ? F{} + 1.0f : noise);
+    return __builtin_convertvector(0.0f + 255.0f * clamped, I);
+}
+
+template <class F, class I>
+[[gnu::always_inline]] inline void DensityBatch(const HashTables& tables, int x, int yBegin, int z,
+                                                std::span<int> densities) {
+    constexpr int Width = sizeof(I) / sizeof(std::int32_t);
+    I offsets;
+    for (int lane = 0; lane < Width; ++lane) {
+        offsets[lane] = lane;
+    }
+    const F px = F{} + static_cast<float>(x);
+    const F pz = F{} + static_cast<float>(z);
+    for (std::size_t n = 0; n < densities.size(); n += Width) {
+        const F y = __builtin_convertvector(yBegin + static_cast<int>(n) + offsets, F);
+        const I values = DensitiesOf<F, I>(
+            CoherentNoiseLanes<F, I>(tables, px, y, pz, DensityOctaves, DensityMultiplier,
+                                     DensityAmplitude, Lacunarity, Persistence));
+        for (std::size_t lane = 0; lane < Width && n + lane < densities.size(); ++lane) {
+            densities[n + lane] = values[lane];
+        }
+    }
+}
+
+template <class F, class I>
+[[gnu::always_inline]] inline void HeightBatch(const HashTables& tables, int x, int zBegin,
+                                               std::span<float> heights) {
+    constexpr int Width = sizeof(I) / sizeof(std::int32_t);
+    I offsets;
+    for (int lane = 0; lane < Width; ++lane) {
+        offsets[lane] = lane;
+    }
+    const F px = F{} + static_cast<float>(x);
+    for (std::size_t n = 0; n < heights.size(); n += Width) {
+        const F z = __builtin_convertvector(zBegin + static_cast<int>(n) + offsets, F);
+        const F noise =
+            CoherentNoiseLanes<F, I>(tables, px, F{}, z, HeightOctaves, HeightMultiplier,
+                                     HeightAmplitude, Lacunarity, Persistence);
+        for (std::size_t lane = 0; lane < Width && n + lane < heights.size(); ++lane) {
+            heights[n + lane] = noise[lane];
+        }
+    }
+}
+
+// Eight lanes where the processor has AVX2; same operations per lane, so the same bits.
+using Floats8 = float __attribute__((vector_size(32)));
+using Ints8 = std::int32_t __attribute__((vector_size(32)));
+
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+[[gnu::target("avx2")]] void DensityBatchAvx2(const HashTables& tables, int x, int yBegin, int z,
+                                              std::span<int> densities) {
+    DensityBatch<Floats8, Ints8>(tables, x, yBegin, z, densities);
+}
+
+[[gnu::target("avx2")]] void HeightBatchAvx2(const HashTables& tables, int x, int zBegin,
+                                             std::span<float> heights) {
+    HeightBatch<Floats8, Ints8>(tables, x, zBegin, heights);
+}
 
 }  // namespace
 
@@ -306,26 +386,20 @@ float SimplexNoise3D::Height(float x, float z) const {
 }
 
 void SimplexNoise3D::GetDensities(int x, int yBegin, int z, std::span<int> densities) const {
-    for (std::size_t n = 0; n < densities.size(); n += 4) {
-        const Floats y = ToFloats(yBegin + static_cast<int>(n) + LaneOffsets);
-        const Floats noise = CoherentNoise4(
-            Splat(static_cast<float>(x)), y, Splat(static_cast<float>(z)), DensityOctaves,
-            DensityMultiplier, DensityAmplitude, Lacunarity, Persistence);
-        for (std::size_t lane = 0; lane < 4 && n + lane < densities.size(); ++lane) {
-            densities[n + lane] = DensityOf(noise[lane]);
-        }
+    const HashTables tables = {_lowNibbleSums.data(), _highNibbleSums.data()};
+    if (HasAvx2()) {
+        DensityBatchAvx2(tables, x, yBegin, z, densities);
+    } else {
+        DensityBatch<Floats, Ints>(tables, x, yBegin, z, densities);
     }
 }
 
 void SimplexNoise3D::Heights(int x, int zBegin, std::span<float> heights) const {
-    for (std::size_t n = 0; n < heights.size(); n += 4) {
-        const Floats z = ToFloats(zBegin + static_cast<int>(n) + LaneOffsets);
-        const Floats noise =
-            CoherentNoise4(Splat(static_cast<float>(x)), Floats{}, z, HeightOctaves,
-                           HeightMultiplier, HeightAmplitude, Lacunarity, Persistence);
-        for (std::size_t lane = 0; lane < 4 && n + lane < heights.size(); ++lane) {
-            heights[n + lane] = noise[lane];
-        }
+    const HashTables tables = {_lowNibbleSums.data(), _highNibbleSums.data()};
+    if (HasAvx2()) {
+        HeightBatchAvx2(tables, x, zBegin, heights);
+    } else {
+        HeightBatch<Floats, Ints>(tables, x, zBegin, heights);
     }
 }
 

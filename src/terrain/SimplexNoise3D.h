@@ -28,7 +28,7 @@ public:
     // The terrain height noise, 0.5 × Noise(x / 50, 0, z / 50).
     float Height(float x, float z) const;
 
-    // The same values as the calls one by one, four at a time (about twice as fast):
+    // The same values as the calls one by one, eight at a time with AVX2, else four:
     // densities[n] = GetDensity(x, yBegin + n, z) and heights[n] = Height(x, zBegin + n).
     void GetDensities(int x, int yBegin, int z, std::span<int> densities) const;
     void Heights(int x, int zBegin, std::span<float> heights) const;
@@ -45,12 +45,6 @@ public:
 private:
     static constexpr int NibbleCube = 16 * 16 * 16;
 
-    // Noise at four points at once.
-    Floats Noise4(Floats x, Floats y, Floats z) const;
-    Floats CoherentNoise4(Floats x, Floats y, Floats z, int octaves, int multiplier,
-                          float amplitude, float lacunarity, float persistence) const;
-    // The kernel gradient descriptors of four cells (i, j, k), from Perlin's shuffle.
-    Ints Gradients(Ints i, Ints j, Ints k) const;
     int Gradient(int key) const;
     void BuildHashTables();
 
