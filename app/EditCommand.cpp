@@ -14,6 +14,7 @@
 #include "Subcommands.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
+#include "render/WorldLighting.h"
 #include "voxel/Block.h"
 #include "voxel/BlockBaseList.h"
 #include "voxel/BlockLiquids.h"
@@ -152,7 +153,7 @@ void CreateCatalogue(Platform::Engine& engine) {
 }
 
 // What block edits need of a world scene besides the catalogue: the water queue, an object for
-// every chunk, the liquids.
+// every chunk, the liquids and the lighting.
 void CreateScene(Platform::Engine& engine, World& world) {
     CreateCatalogue(engine);
     engine.CreateObject("TaskQueueManager").AddComponent<VoxelEngine::TaskQueueManager>();
@@ -161,6 +162,7 @@ void CreateScene(Platform::Engine& engine, World& world) {
         chunk.SetChunkObject(&chunks.AddComponent<HeadlessChunkObject>());
     }
     VoxelEngine::InstallBlockLiquids();
+    VoxelEngine::InstallBlockLighting();
 }
 
 std::string PlaceRefusal(const Block& block, BlockType type) {

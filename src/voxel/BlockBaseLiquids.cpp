@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "render/BlockLighting.h"
 #include "voxel/Block.h"
 #include "voxel/BlockBase.h"
 #include "voxel/Chunk.h"
@@ -134,6 +135,7 @@ bool BlockBase::SetBlockToWater(Block& block) {
         return false;
     }
     block.SetType(BlockType::Water);
+    BlockLighting::UpdateHeightColumn(block.GetChunk()->WorldRef(), block.Wx(), block.Wz());
     return !UpdateLavaToHardStoneIfNeeded(block);
 }
 

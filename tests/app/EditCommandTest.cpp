@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -101,13 +102,17 @@ protected:
         return RunTarrowind("edit " + file.string() + " " + arguments);
     }
 
-    // The saved world's types.
+    std::unique_ptr<VoxelEngine::World> Saved() const {
+        auto world =
+            std::make_unique<VoxelEngine::World>("check", "", SizeX / 8, SizeY / 8, SizeZ / 8);
+        world->Load(folder, file.filename().string());
+        return world;
+    }
     std::vector<BlockType> Types(const std::vector<Vector3i>& cells) const {
-        VoxelEngine::World world("check", "", SizeX / 8, SizeY / 8, SizeZ / 8);
-        world.Load(folder, file.filename().string());
+        const std::unique_ptr<VoxelEngine::World> world = Saved();
         std::vector<BlockType> types;
         for (const Vector3i& cell : cells) {
-            types.push_back(world(cell).Type());
+            types.push_back((*world)(cell).Type());
         }
         return types;
     }
@@ -151,7 +156,16 @@ TEST_F(EditCommandTest, SetWritesAnyTypeByNameInAnyCaseAndReplacesTheFile) {
     EXPECT_EQ(fs::file_size(file), 12u + 2u * SizeX * SizeY * SizeZ);
 
     ASSERT_EQ(Edit("set 20 4 20 Air").status, 0) << "set ignores the placement rules";
-    EXPECT_EQ(TypeAt({20, 4, 20}), BlockType::Air);
+    EXPECT_EQ(TypeAt({20, 4, 20}), BlockType::Height) << "the relight marks the column's top";
+}
+
+TEST_F(EditCommandTest, AnEditRelightsTheColumnsAroundIt) {
+    ASSERT_EQ(Edit("set 10 5 10 Stone").status, 0);
+    const std::unique_ptr<VoxelEngine::World> world = Saved();
+    EXPECT_EQ((*world)(10, 6, 10).Type(), BlockType::Height);
+    EXPECT_EQ((*world)(10, 6, 10).Light(), 255);
+    EXPECT_EQ((*world)(10, 12, 10).Light(), 255);
+    EXPECT_EQ((*world)(0, 12, 0).Light(), 51) << "beyond the spread of 5";
 }
 
 TEST_F(EditCommandTest, PlaceFollowsThePlacementRulesAndTheLiquids) {
@@ -162,9 +176,12 @@ TEST_F(EditCommandTest, PlaceFollowsThePlacementRulesAndTheLiquids) {
     };
     const Case cases[] = {
         {"place 10 5 10 Brick", {{10, 5, 10}}, {BlockType::Brick}},
-        // Without frames the water has not moved yet.
-        {"place 12 5 12 water", {{12, 5, 12}, {11, 5, 12}}, {BlockType::Water, BlockType::Air}},
-        {"place 20 5 20 Water", {{20, 5, 20}, {20, 4, 20}}, {BlockType::Air, BlockType::HardStone}},
+        // Without frames the water has not moved yet; the relight marks the open cells over the
+        // ground.
+        {"place 12 5 12 water", {{12, 5, 12}, {11, 5, 12}}, {BlockType::Water, BlockType::Height}},
+        {"place 20 5 20 Water",
+         {{20, 5, 20}, {20, 4, 20}},
+         {BlockType::Height, BlockType::HardStone}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -201,7 +218,7 @@ TEST_F(EditCommandTest, DestroyingTheWallLetsTheStandingWaterIn) {
               (std::vector<BlockType>{BlockType::Water, BlockType::Water}));
 
     ASSERT_EQ(Edit("destroy 10 4 10").status, 0);
-    EXPECT_EQ(TypeAt({10, 4, 10}), BlockType::Air);
+    EXPECT_EQ(TypeAt({10, 4, 10}), BlockType::Height);
 }
 
 TEST_F(EditCommandTest, RefusalsAndBadArgumentsTakeOneLineAndLeaveTheFileAlone) {

@@ -228,6 +228,20 @@ TEST_F(LiquidsTest, FallingWaterDropsACellEveryQuarterSecondOutsideTheQueueAndKe
     EXPECT_EQ(WaterCells(), Diamond({12, WaterY, 12}));
 }
 
+TEST_F(LiquidsTest, EachNewWaterCellMarksTheTopOfItsColumn) {
+    ASSERT_TRUE(Place({12, 9, 12}, Type::Water));
+    RunSeconds(1);
+    ASSERT_EQ(At({12, WaterY, 12}), Type::Water);
+    EXPECT_EQ(At({12, WaterY + 1, 12}), Type::Height);
+    for (int y = WaterY + 1; y < world.WorldVisibleSizeY(); ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(world(12, y, 12).Light(), 255);
+        if (y > WaterY + 1) {
+            EXPECT_EQ(At({12, y, 12}), Type::Air) << "markers left by the fall are gone";
+        }
+    }
+}
+
 TEST_F(LiquidsTest, WaterPlacedAboveALakeDisappearsIntoItAQuarterSecondLater) {
     Fill({10, WaterY, 10}, {14, WaterY, 14}, Type::Water);
     const std::vector<Vector3i> lake = WaterCells();
@@ -258,7 +272,7 @@ TEST_F(LiquidsTest, WaterSpreadingTowardADropRunsIntoTheCellBelowTheSide) {
     ASSERT_TRUE(Place({12, WaterY, 12}, Type::Water));
     RunSeconds(0.5f);
     EXPECT_EQ(At({11, FloorY, 12}), Type::Water);
-    EXPECT_EQ(At({11, WaterY, 12}), Type::Air);
+    EXPECT_EQ(At({11, WaterY, 12}), Type::Height) << "empty, marking the water below";
 }
 
 TEST_F(LiquidsTest, SevenSourcesThroughTheQueueRunFiveAndStartTwoAsTheFirstOnesEnd) {
@@ -300,7 +314,7 @@ TEST_F(LiquidsTest, RemovingABlockByStandingWaterLetsTheWaterIntoTheGap) {
         std::vector<Vector3i> stones;  // relative to the water
         Vector3i broken;
         float seconds;    // from the end of the frame of the removal
-        bool waterStays;  // the water cell still holds water afterwards
+        bool waterStays;  // else the cell is the Height marker over the moved water
     };
     const Case cases[] = {
         {"below", {}, Down, 0.25f, false},
@@ -328,7 +342,7 @@ TEST_F(LiquidsTest, RemovingABlockByStandingWaterLetsTheWaterIntoTheGap) {
         EXPECT_EQ(At(gap), Type::Air);
         engine.RunFrame(Frame);
         EXPECT_EQ(At(gap), Type::Water);
-        EXPECT_EQ(At(water), c.waterStays ? Type::Water : Type::Air);
+        EXPECT_EQ(At(water), c.waterStays ? Type::Water : Type::Height);
         RunSeconds(60);
     }
 }
