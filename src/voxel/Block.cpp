@@ -1,7 +1,5 @@
 #include "voxel/Block.h"
 
-#include <algorithm>
-
 #include "voxel/Chunk.h"
 #include "voxel/World.h"
 
@@ -12,16 +10,9 @@ void Block::SetType(BlockType type) {
     StoreInWorldBytes();
 }
 
-void Block::SetLight(int light) {
-    const auto clamped = static_cast<std::uint8_t>(std::clamp(light, MinLight, MaxLight));
-    if (clamped == _light) {
-        return;
-    }
-    _light = clamped;
-    if (_chunk != nullptr) {
-        _chunk->SetDirty();
-        StoreInWorldBytes();
-    }
+void Block::PublishLight() const {
+    _chunk->SetDirty();
+    StoreInWorldBytes();
 }
 
 IBlockModel* Block::ModelInstance() const {

@@ -124,6 +124,8 @@ private:
     }
     void StoreInSlot(const Block& source, Chunk& chunk);
     void StoreInWorldBytes() const;
+    // Marks the chunk dirty and writes the light through; the block has a chunk.
+    void PublishLight() const;
 
     Chunk* _chunk = nullptr;
     std::int16_t _wx = 0;
@@ -139,6 +141,18 @@ constexpr Block::Block(BlockType type, int wx, int wy, int wz)
       _wz(static_cast<std::int16_t>(wz)),
       _byteType(static_cast<std::uint8_t>(type)),
       _light(InitialLight(type)) {}
+
+// Inline so that a new block lit before it is stored stays in registers.
+inline void Block::SetLight(int light) {
+    const int clamped = light < MinLight ? MinLight : (light > MaxLight ? MaxLight : light);
+    if (clamped == _light) {
+        return;
+    }
+    _light = static_cast<std::uint8_t>(clamped);
+    if (_chunk != nullptr) {
+        PublishLight();
+    }
+}
 
 inline void Block::StoreInSlot(const Block& source, Chunk& chunk) {
     visited = source.visited;

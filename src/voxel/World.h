@@ -204,9 +204,10 @@ inline void World::Set(int wx, int wy, int wz, const Block& block) {
         cz >= static_cast<unsigned>(_gridZ)) {
         return;
     }
-    Block& slot = ChunkAt(static_cast<int>(cx), static_cast<int>(cy), static_cast<int>(cz))
-                      .Store(wx & Chunk::Mask, wy & Chunk::Mask, wz & Chunk::Mask, block);
-    UpdateBlockInWorldBytes(slot);
+    ChunkAt(static_cast<int>(cx), static_cast<int>(cy), static_cast<int>(cz))
+        .Store(wx & Chunk::Mask, wy & Chunk::Mask, wz & Chunk::Mask, block);
+    // The slot holds the block's values now; reading them from the source saves a reload.
+    UpdateBlockInWorldBytes(block);
 }
 
 inline void World::UpdateBlockInWorldBytes(const Block& block) {
