@@ -74,8 +74,9 @@ protected:
     using Cell = TerrainCell;
     static constexpr Cell LitAir = {BlockType::Air, true};
 
-    // Writes a freshly constructed block and offers trees.
-    void Place(World& world, int x, int y, int z, Cell cell) {
+    // Writes a freshly constructed block and offers trees. Inlined into the column loops, so
+    // that the cell and the block stay in registers.
+    [[gnu::always_inline]] void Place(World& world, int x, int y, int z, Cell cell) {
         Block block(cell.type, x, y, z);
         if (cell.fullLight) {
             block.SetLight(Block::MaxLight);
