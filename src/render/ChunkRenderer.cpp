@@ -4,27 +4,34 @@
 #include <memory>
 
 #include "platform/render/Mesh.h"
+#include "render/ChunkBlockCopy.h"
 #include "render/ChunkObject.h"
 #include "voxel/Block.h"
+#include "voxel/BlockBase.h"
 #include "voxel/BlockRules.h"
-#include "voxel/Chunk.h"
+#include "voxel/BlockTypes.h"
 #include "voxel/Vector3i.h"
+#include "voxel/World.h"
 
 namespace VoxelEngine {
 
 namespace {
 
 using Corners = std::array<glm::vec3, 4>;
+using FaceDirection = ChunkRenderer::FaceDirection;
 
 constexpr int ToInt(BlockType type) {
     return static_cast<int>(type);
 }
 
+constexpr int Index(FaceDirection direction) {
+    return static_cast<int>(direction);
+}
+
 // The order in which a cube's faces are tested and built.
-constexpr ChunkRenderer::FaceDirection BuildOrder[] = {
-    ChunkRenderer::FaceDirection::Top,   ChunkRenderer::FaceDirection::Front,
-    ChunkRenderer::FaceDirection::Left,  ChunkRenderer::FaceDirection::Back,
-    ChunkRenderer::FaceDirection::Right, ChunkRenderer::FaceDirection::Bottom,
+constexpr FaceDirection BuildOrder[] = {
+    FaceDirection::Top,  FaceDirection::Front, FaceDirection::Left,
+    FaceDirection::Back, FaceDirection::Right, FaceDirection::Bottom,
 };
 
 // The asterisk's insets and its overshoot beyond the cube.
@@ -43,6 +50,12 @@ constexpr Corners VectorDiag[] = {
     {{{Under, High, High}, {Over, High, High}, {Over, Low, Low}, {Under, Low, Low}}},
 };
 
+// The collision cube of a sprite, face by face.
+constexpr FaceDirection SpriteCollisionOrder[] = {
+    FaceDirection::Top,   FaceDirection::Bottom, FaceDirection::Left,
+    FaceDirection::Right, FaceDirection::Front,  FaceDirection::Back,
+};
+
 // Atlas tiles are 0.125 wide; coordinates stay 0.001 inside the tile.
 constexpr float TileSize = 0.125f;
 constexpr float TileInset = 0.001f;
@@ -52,48 +65,138 @@ constexpr float EdgeOutset = 0.94f;
 
 constexpr std::uint8_t FlatLightOfDarkness = 200;
 
-bool IsOpen(BlockType type) {
+constexpr bool IsOpen(BlockType type) {
     return type == BlockType::Air || type == BlockType::Height || type == BlockType::WorldBound;
 }
 
-bool IsModelOrFill(BlockType type) {
+constexpr bool IsModelOrFill(BlockType type) {
     return ToInt(type) >= ToInt(BlockType::ModelFill) && ToInt(type) < ToInt(BlockType::Lamp);
 }
 
-bool IsFourHalves(BlockType type) {
+constexpr bool IsFourHalves(BlockType type) {
     return ToInt(type) >= ToInt(BlockType::HalfTopBrick) &&
            ToInt(type) <= ToInt(BlockType::HalfBottomGrayBrick);
 }
 
-bool IsFoliage(BlockType type) {
+constexpr bool IsFoliage(BlockType type) {
     return BlockRules::IsAsteriskTranslucentBlock(type);
 }
 
 // Glass and Bush: drawn into the cutout list, collide through collision-only faces.
-bool IsCutoutCube(BlockType type) {
+constexpr bool IsCutoutCube(BlockType type) {
     return BlockRules::IsCutoutCollisionBlock(type);
 }
 
+// What culling asks of a face neighbour's type, one table lookup per face.
+enum NeighbourClass : std::uint8_t {
+    AlwaysDrawnToward = 1,  // the four halves, models and their fill, empty space
+    FoliageClass = 2,
+    CutoutCubeClass = 4,
+};
+
+constexpr std::array<std::uint8_t, 256> MakeNeighbourClasses() {
+    std::array<std::uint8_t, 256> classes{};
+    for (int value = 0; value < 256; ++value) {
+        const auto type = static_cast<BlockType>(value);
+        if (IsFourHalves(type) || IsModelOrFill(type) || IsOpen(type)) {
+            classes[value] |= AlwaysDrawnToward;
+        }
+        if (IsFoliage(type)) {
+            classes[value] |= FoliageClass;
+        }
+        if (IsCutoutCube(type)) {
+            classes[value] |= CutoutCubeClass;
+        }
+    }
+    return classes;
+}
+
+constexpr std::array<std::uint8_t, 256> NeighbourClasses = MakeNeighbourClasses();
+
+constexpr bool OpensEdge(BlockType type) {
+    return type == BlockType::Water || IsOpen(type);
+}
+
 bool MarksEdge(BlockType current, BlockType across) {
-    if (across == BlockType::Water || IsModelOrFill(across) || IsOpen(across)) {
+    if (OpensEdge(across) || IsModelOrFill(across)) {
         return true;
     }
     return current == BlockType::Glass && across != BlockType::Glass;
 }
 
-Block& At(Chunk& chunk, const Vector3i& position) {
-    return chunk(position.x, position.y, position.z);
+const BlockBase* RecordOf(const BlockTypes* catalogue, BlockType type) {
+    return catalogue != nullptr ? catalogue->GetBlockType(type) : nullptr;
 }
 
-template <class T>
-void Append(std::vector<T>& list, const T& a, const T& b, const T& c, const T& d) {
-    const std::size_t size = list.size();
-    list.resize(size + 4);
-    T* out = list.data() + size;
-    out[0] = a;
-    out[1] = b;
-    out[2] = c;
-    out[3] = d;
+// Block::Has3DModel, without the call: the type's model template is present.
+bool HasModel(const BlockTypes* catalogue, BlockType type) {
+    const BlockBase* record = RecordOf(catalogue, type);
+    return record != nullptr && record->Model() != nullptr;
+}
+
+// The answers of HasModel during one build, looked up once per type: the catalogue does not
+// change while a chunk is meshed.
+class ModelCache {
+public:
+    enum Answer : std::int8_t { NotAsked = -1, No = 0, Yes = 1 };
+
+    void Reset(const BlockTypes* catalogue) {
+        _catalogue = catalogue;
+        _answers.fill(NotAsked);
+    }
+    bool HasModel(BlockType type) {
+        std::int8_t& answer = _answers[static_cast<std::uint8_t>(type)];
+        if (answer == NotAsked) [[unlikely]] {
+            answer = VoxelEngine::HasModel(_catalogue, type) ? Yes : No;
+        }
+        return answer == Yes;
+    }
+
+private:
+    const BlockTypes* _catalogue = nullptr;
+    std::array<std::int8_t, 256> _answers{};
+};
+
+ModelCache modelCache;
+
+// The chunk accessor: coordinates outside 0..7 are read through the world.
+Block& Read(Chunk& chunk, int x, int y, int z) {
+    if (((x | y | z) & ~Chunk::Mask) == 0) [[likely]] {
+        return chunk(x, y, z);
+    }
+    return chunk.WorldRef()(x + chunk.Wx(), y + chunk.Wy(), z + chunk.Wz());
+}
+
+// Reads blocks through the chunk accessor, as they are now.
+struct AccessorReader {
+    Chunk& chunk;
+
+    BlockType Type(int x, int y, int z) const { return Read(chunk, x, y, z).Type(); }
+    std::uint8_t Light(int x, int y, int z) const { return Read(chunk, x, y, z).Light(); }
+};
+
+// Reads the copies taken at the start of the build.
+struct CopyReader {
+    const ChunkBlockCopy& copy;
+
+    BlockType Type(int x, int y, int z) const { return copy.Type(x, y, z); }
+    std::uint8_t Light(int x, int y, int z) const { return copy.Light(x, y, z); }
+};
+
+ChunkBlockCopy blockCopy;
+
+constexpr Vector3i Negated(const Vector3i& v) {
+    return {-v.x, -v.y, -v.z};
+}
+
+constexpr FaceDirection DirectionOf(const Vector3i& step) {
+    if (step.y != 0) {
+        return step.y > 0 ? FaceDirection::Top : FaceDirection::Bottom;
+    }
+    if (step.z != 0) {
+        return step.z > 0 ? FaceDirection::Front : FaceDirection::Back;
+    }
+    return step.x > 0 ? FaceDirection::Left : FaceDirection::Right;
 }
 
 }  // namespace
@@ -118,6 +221,12 @@ struct ChunkRenderer::FaceGeometry {
             default:
                 return full;
         }
+    }
+
+    // The neighbours of the block across the edges in the order of the edge flags: where
+    // v = 1, v = 0, u = 0, u = 1.
+    std::array<FaceDirection, 4> EdgeNeighbours() const {
+        return {DirectionOf(v), DirectionOf(Negated(v)), DirectionOf(Negated(u)), DirectionOf(u)};
     }
 };
 
@@ -192,63 +301,95 @@ void ChunkRenderer::Render(Chunk& chunk, ChunkObject& chunkObject) {
 void ChunkRenderer::Render(Chunk& chunk, Platform::Mesh& renderMesh,
                            Platform::Mesh& collisionMesh) {
     ClearMesh();
+    modelCache.Reset(BlockTypes::Instance());
     BuildBlocks(chunk);
     FillMeshes(renderMesh, collisionMesh);
 }
 
 void ChunkRenderer::ClearMesh() {
-    _vertices.clear();
-    _colors.clear();
-    for (auto& list : _triangles) {
-        list.clear();
-    }
-    _uvs.clear();
-    _uvs2.clear();
+    ReserveScratch();
+    _vertexCount = 0;
+    _triangleCounts = {};
 }
 
 void ChunkRenderer::Free() {
     ClearMesh();
+    ClearLightBlocks();
 }
 
+void ChunkRenderer::ReserveScratch() {
+    if (_vertices.size() == MaxVertices) [[likely]] {
+        return;
+    }
+    _vertices.resize(MaxVertices);
+    _colors.resize(MaxVertices);
+    _uvs.resize(MaxVertices);
+    _uvs2.resize(MaxVertices);
+    for (auto& list : _triangles) {
+        list.resize(MaxIndicesPerList);
+    }
+}
+
+// Blocks are visited x outermost, z innermost, each after the model lifecycle of every block
+// before it. While no lifecycle changes the world, the blocks are meshed from copies of their
+// bytes; from the first one that spawns or removes a model on, the build reads the blocks as
+// they are after each lifecycle.
 void ChunkRenderer::BuildBlocks(Chunk& chunk) {
+    const int quiet = RunQuietLifecycles(chunk);
+    const CopyReader copies{blockCopy};
+    int index = 0;
     for (int x = 0; x < Chunk::Size; ++x) {
         for (int y = 0; y < Chunk::Size; ++y) {
-            for (int z = 0; z < Chunk::Size; ++z) {
-                BuildBlock(chunk(x, y, z), chunk, x, y, z);
+            for (int z = 0; z < Chunk::Size; ++z, ++index) {
+                if (index < quiet) {
+                    BuildBlock(copies, blockCopy.Type(x, y, z), x, y, z);
+                    continue;
+                }
+                Block& block = chunk(x, y, z);
+                RunModelLifecycle(block);
+                BuildBlock(AccessorReader{chunk}, block.Type(), x, y, z);
             }
         }
     }
 }
 
-void ChunkRenderer::BuildBlock(Block& block, Chunk& chunk, int x, int y, int z) {
-    RunModelLifecycle(block);
-    const BlockType type = block.Type();
-    if (!BlockRules::ShouldRender(type)) {
-        return;
-    }
-    const Block& top = chunk(x, y + 1, z);
-    const Block& front = chunk(x, y, z + 1);
-    const Block& left = chunk(x + 1, y, z);
-    const Block& back = chunk(x, y, z - 1);
-    const Block& right = chunk(x - 1, y, z);
-    const Block& bottom = chunk(x, y - 1, z);
-    if (IsFoliage(type)) {
-        CreateSpriteBlock(top, front, left, back, right, bottom, block, chunk, x, y, z);
-        return;
-    }
-    const BlockVolume volume = BlockRules::Volume(type);
-    const bool cutout = IsCutoutCube(type);
-    const Block* neighbours[FaceCount] = {&top, &bottom, &front, &back, &left, &right};
-    for (FaceDirection direction : BuildOrder) {
-        const Block& neighbour = *neighbours[static_cast<int>(direction)];
-        if (IsFaceRenderable(volume, cutout, block, neighbour, direction)) {
-            CreateCubeFace(direction, neighbour, block, chunk, x, y, z);
+// Copies every block and, when some are meshed, the shell around them, and runs the lifecycles
+// of the blocks in build order up to the first one that would spawn or remove a model; gives
+// that block's index, or BlockCount.
+int ChunkRenderer::RunQuietLifecycles(Chunk& chunk) {
+    int quiet = Chunk::BlockCount;
+    bool meshed = false;
+    int index = 0;
+    for (int x = 0; x < Chunk::Size; ++x) {
+        for (int y = 0; y < Chunk::Size; ++y) {
+            for (int z = 0; z < Chunk::Size; ++z, ++index) {
+                Block& block = chunk(x, y, z);
+                blockCopy.Store(x, y, z, block);
+                if (index >= quiet) {
+                    continue;
+                }
+                const bool hasModel = modelCache.HasModel(block.Type());
+                const bool spawned = block.ModelInstance() != nullptr;
+                if (hasModel != spawned) {
+                    quiet = index;
+                    continue;
+                }
+                // Spawning a spawned model and removing no model change nothing.
+                if (hasModel) {
+                    block.Set3DModelLight();
+                }
+                meshed = meshed || BlockRules::ShouldRender(block.Type());
+            }
         }
     }
+    if (meshed) {
+        blockCopy.StoreShell(chunk);
+    }
+    return quiet;
 }
 
 void ChunkRenderer::RunModelLifecycle(Block& block) {
-    if (block.Has3DModel()) {
+    if (modelCache.HasModel(block.Type())) {
         block.Spawn3DModel();
         block.Set3DModelLight();
     } else {
@@ -256,45 +397,83 @@ void ChunkRenderer::RunModelLifecycle(Block& block) {
     }
 }
 
+template <class Reader>
+void ChunkRenderer::BuildBlock(const Reader& reader, BlockType type, int x, int y, int z) {
+    if (!BlockRules::ShouldRender(type)) {
+        return;
+    }
+    // Read in the order top, front, left, back, right, bottom.
+    NeighbourTypes neighbours;
+    neighbours[Index(FaceDirection::Top)] = reader.Type(x, y + 1, z);
+    neighbours[Index(FaceDirection::Front)] = reader.Type(x, y, z + 1);
+    neighbours[Index(FaceDirection::Left)] = reader.Type(x + 1, y, z);
+    neighbours[Index(FaceDirection::Back)] = reader.Type(x, y, z - 1);
+    neighbours[Index(FaceDirection::Right)] = reader.Type(x - 1, y, z);
+    neighbours[Index(FaceDirection::Bottom)] = reader.Type(x, y - 1, z);
+    if (IsFoliage(type)) {
+        CreateSprite(
+            {reader.Light(x + 1, y, z), reader.Light(x - 1, y, z), reader.Light(x, y + 1, z),
+             reader.Light(x, y - 1, z), reader.Light(x, y, z + 1), reader.Light(x, y, z - 1)},
+            type, x, y, z);
+        return;
+    }
+    const BlockVolume volume = BlockRules::Volume(type);
+    const bool cutout = IsCutoutCube(type);
+    for (FaceDirection direction : BuildOrder) {
+        if (IsFaceRenderable(volume, cutout, type, neighbours[Index(direction)], direction)) {
+            const Vector3i& step = _faces[Index(direction)].neighbour;
+            CreateCubeFace(reader, direction, neighbours,
+                           reader.Light(x + step.x, y + step.y, z + step.z), type, x, y, z);
+        }
+    }
+}
+
 void ChunkRenderer::FillMeshes(Platform::Mesh& renderMesh, Platform::Mesh& collisionMesh) {
-    renderMesh.SetVertices(_vertices);
-    renderMesh.SetColors(_colors);
+    renderMesh.SetVertices(Vertices());
+    renderMesh.SetColors(Colors());
     renderMesh.SetSubMeshCount(3);
     for (int list = OpaqueSubMesh; list <= CutoutSubMesh; ++list) {
-        renderMesh.SetTriangles(list, _triangles[list]);
+        renderMesh.SetTriangles(list, Triangles(list));
     }
-    renderMesh.SetUVs(0, _uvs);
-    renderMesh.SetUVs(1, _uvs2);
+    renderMesh.SetUVs(0, UVs());
+    renderMesh.SetUVs(1, UVs2());
 
-    collisionMesh.SetVertices(_vertices);
+    collisionMesh.SetVertices(Vertices());
     collisionMesh.SetSubMeshCount(2);
-    collisionMesh.SetTriangles(0, _triangles[OpaqueSubMesh]);
-    collisionMesh.SetTriangles(1, _triangles[CollisionOnlySubMesh]);
+    collisionMesh.SetTriangles(0, Triangles(OpaqueSubMesh));
+    collisionMesh.SetTriangles(1, Triangles(CollisionOnlySubMesh));
 }
 
 bool ChunkRenderer::IsFaceRenderable(BlockVolume currentBlockVolume, bool currentBlockIsCutout,
                                      const Block& current, const Block& faceNeighbour,
                                      FaceDirection faceDirection) {
-    const BlockType neighbour = faceNeighbour.Type();
-    if (IsFourHalves(neighbour) || IsModelOrFill(neighbour) || IsOpen(neighbour)) {
+    modelCache.Reset(BlockTypes::Instance());
+    return IsFaceRenderable(currentBlockVolume, currentBlockIsCutout, current.Type(),
+                            faceNeighbour.Type(), faceDirection);
+}
+
+bool ChunkRenderer::IsFaceRenderable(BlockVolume currentBlockVolume, bool currentBlockIsCutout,
+                                     BlockType current, BlockType neighbour,
+                                     FaceDirection faceDirection) {
+    const std::uint8_t neighbourClass = NeighbourClasses[static_cast<std::uint8_t>(neighbour)];
+    if ((neighbourClass & AlwaysDrawnToward) != 0) {
         return true;
     }
     if ((currentBlockVolume == BlockVolume::HalfBottom && faceDirection == FaceDirection::Top) ||
         (currentBlockVolume == BlockVolume::HalfTop && faceDirection == FaceDirection::Bottom)) {
         return true;
     }
-    if (currentBlockIsCutout ? IsFoliage(neighbour)
-                             : IsFoliage(neighbour) || IsCutoutCube(neighbour)) {
+    if ((neighbourClass & FoliageClass) != 0 ||
+        (!currentBlockIsCutout && (neighbourClass & CutoutCubeClass) != 0)) {
         return true;
     }
-    if (faceNeighbour.Has3DModel()) {
+    if (modelCache.HasModel(neighbour)) {
         return true;
     }
-    if (currentBlockIsCutout && current.Type() != BlockType::Glass &&
-        neighbour == BlockType::Glass) {
+    if (currentBlockIsCutout && current != BlockType::Glass && neighbour == BlockType::Glass) {
         return true;
     }
-    return neighbour == BlockType::Water && current.Type() != BlockType::Water;
+    return neighbour == BlockType::Water && current != BlockType::Water;
 }
 
 void ChunkRenderer::CreateTopFace(const Block& neighbour, const Block& block, Chunk& chunk, int x,
@@ -327,22 +506,51 @@ void ChunkRenderer::CreateRightFace(const Block& neighbour, const Block& block, 
     CreateCubeFace(FaceDirection::Right, neighbour, block, chunk, x, y, z);
 }
 
+// The blocks across the face's edges are read here.
 void ChunkRenderer::CreateCubeFace(FaceDirection direction, const Block& neighbour,
                                    const Block& block, Chunk& chunk, int x, int y, int z) {
-    const FaceGeometry& face = _faces[static_cast<int>(direction)];
+    const AccessorReader reader{chunk};
+    NeighbourTypes neighbours;
+    for (FaceDirection side : BuildOrder) {
+        const Vector3i& step = _faces[Index(side)].neighbour;
+        neighbours[Index(side)] = reader.Type(x + step.x, y + step.y, z + step.z);
+    }
+    neighbours[Index(direction)] = neighbour.Type();
+    CreateCubeFace(reader, direction, neighbours, neighbour.Light(), block.Type(), x, y, z);
+}
+
+template <class Reader>
+void ChunkRenderer::CreateCubeFace(const Reader& reader, FaceDirection direction,
+                                   const NeighbourTypes& neighbours, std::uint8_t neighbourLight,
+                                   BlockType type, int x, int y, int z) {
+    const FaceGeometry& face = _faces[Index(direction)];
     _border = {};
-    std::array<std::uint8_t, 4> lights;
-    lights.fill(FlatLight(neighbour));
-    if (UseSmoothLight(block)) {
-        lights = SmoothLights(face, neighbour, chunk, x, y, z);
+    Lights lights;
+    lights.fill(FlatLight(neighbourLight));
+    if (UseSmoothLight(type)) {
+        lights = SmoothLights(reader, face, neighbourLight, x, y, z);
     }
-    const Vector3i at(x, y, z);
-    if (_voxelBorder && (neighbour.Type() == BlockType::Water || IsOpen(neighbour.Type()))) {
-        CalculateUVBorder(block, At(chunk, at + face.v), At(chunk, at - face.v),
-                          At(chunk, at - face.u), At(chunk, at + face.u));
+    if (_voxelBorder && OpensEdge(neighbours[Index(direction)])) {
+        const auto across = face.EdgeNeighbours();
+        SetBorder(type, neighbours[Index(across[0])], neighbours[Index(across[1])],
+                  neighbours[Index(across[2])], neighbours[Index(across[3])]);
     }
-    const BlockType type = block.Type();
-    const glm::vec2 tile = Tile(direction, block);
+    glm::vec2 tile(0.0f);
+    if (const BlockBase* record = RecordOf(BlockTypes::Instance(), type)) {
+        switch (direction) {
+            case FaceDirection::Top:
+                tile = record->TextureTopUV();
+                break;
+            case FaceDirection::Bottom:
+                tile = record->TextureBottomUV();
+                break;
+            case FaceDirection::Front:
+                tile = record->TextureSideUV();
+                break;
+            default:
+                tile = record->TextureUV();
+        }
+    }
     const Corners& corners = face.ForVolume(BlockRules::Volume(type));
     const glm::vec3 pos(x, y, z);
     CreateFace(SelectSubMesh(type), tile, pos, corners[0], corners[1], corners[2], corners[3],
@@ -355,78 +563,68 @@ void ChunkRenderer::CreateCubeFace(FaceDirection direction, const Block& neighbo
 
 // Each corner sums the four blocks of the neighbour layer that touch it: the face neighbour,
 // the blocks beside it toward the corner along u and along v, and the one diagonal to it.
-std::array<std::uint8_t, 4> ChunkRenderer::SmoothLights(const FaceGeometry& face,
-                                                        const Block& neighbour, Chunk& chunk, int x,
-                                                        int y, int z) {
-    const Vector3i centre = Vector3i(x, y, z) + face.neighbour;
-    const int self = neighbour.Light();
-    // light[a][b] of the block at centre + (a - 1) u + (b - 1) v.
-    int light[3][3];
-    for (int a = 0; a < 3; ++a) {
-        for (int b = 0; b < 3; ++b) {
-            const Vector3i offset(face.u.x * (a - 1) + face.v.x * (b - 1),
-                                  face.u.y * (a - 1) + face.v.y * (b - 1),
-                                  face.u.z * (a - 1) + face.v.z * (b - 1));
-            light[a][b] = (a == 1 && b == 1) ? self : At(chunk, centre + offset).Light();
-        }
-    }
-    // Corners v1..v4 at (u, v) = (0, 0), (0, 1), (1, 1), (1, 0).
-    constexpr int CornerU[] = {0, 0, 2, 2};
-    constexpr int CornerV[] = {0, 2, 2, 0};
-    std::array<std::uint8_t, 4> lights;
+template <class Reader>
+ChunkRenderer::Lights ChunkRenderer::SmoothLights(const Reader& reader, const FaceGeometry& face,
+                                                  std::uint8_t neighbourLight, int x, int y,
+                                                  int z) {
+    const Vector3i c = Vector3i(x, y, z) + face.neighbour;
+    const Vector3i u = face.u;
+    const Vector3i v = face.v;
+    const auto light = [&](int du, int dv) -> int {
+        return reader.Light(c.x + du * u.x + dv * v.x, c.y + du * u.y + dv * v.y,
+                            c.z + du * u.z + dv * v.z);
+    };
+    const int self = neighbourLight;
+    const int lowU = light(-1, 0);
+    const int highU = light(1, 0);
+    const int lowV = light(0, -1);
+    const int highV = light(0, 1);
+    // Corners v1..v4 sit at (u, v) = (0, 0), (0, 1), (1, 1), (1, 0).
+    const int sums[4] = {
+        self + lowU + lowV + light(-1, -1),
+        self + lowU + highV + light(-1, 1),
+        self + highU + highV + light(1, 1),
+        self + highU + lowV + light(1, -1),
+    };
+    Lights lights;
     for (int corner = 0; corner < 4; ++corner) {
-        const int a = CornerU[corner];
-        const int b = CornerV[corner];
-        const int sum = self + light[a][1] + light[1][b] + light[a][b];
-        lights[corner] = static_cast<std::uint8_t>(sum / face.smoothDivisor);
+        // Constant divisors: the division becomes a multiplication.
+        const int divided = face.smoothDivisor == 4 ? sums[corner] / 4 : sums[corner] / 5;
+        lights[corner] = static_cast<std::uint8_t>(divided);
     }
     return lights;
 }
 
-std::uint8_t ChunkRenderer::FlatLight(const Block& neighbour) {
-    const std::uint8_t light = neighbour.Light();
-    if (!_lightAttenuation && light == Block::MinLight) {
+std::uint8_t ChunkRenderer::FlatLight(std::uint8_t neighbourLight) {
+    if (!_lightAttenuation && neighbourLight == Block::MinLight) {
         return FlatLightOfDarkness;
     }
-    return light;
-}
-
-glm::vec2 ChunkRenderer::Tile(FaceDirection direction, const Block& block) {
-    switch (direction) {
-        case FaceDirection::Top:
-            return block.TextureTopUV();
-        case FaceDirection::Bottom:
-            return block.TextureBottomUV();
-        case FaceDirection::Front:
-            return block.TextureSideUV();
-        default:
-            return block.TextureUV();
-    }
+    return neighbourLight;
 }
 
 void ChunkRenderer::CreateSpriteBlock(const Block& top, const Block& front, const Block& left,
                                       const Block& back, const Block& right, const Block& bottom,
                                       const Block& block, Chunk& /*chunk*/, int x, int y, int z) {
-    _lightNeighbours = {left.Light(),   right.Light(), top.Light(),
-                        bottom.Light(), front.Light(), back.Light()};
+    CreateSprite(
+        {left.Light(), right.Light(), top.Light(), bottom.Light(), front.Light(), back.Light()},
+        block.Type(), x, y, z);
+}
+
+void ChunkRenderer::CreateSprite(const std::array<std::uint8_t, 6>& lightNeighbours, BlockType type,
+                                 int x, int y, int z) {
+    _lightNeighbours = lightNeighbours;
     const std::uint8_t light = GetMaxValue(_lightNeighbours);
     _border = {};
     const glm::vec3 pos(x, y, z);
-    const glm::vec2 tile = block.TextureTopUV();
-    const int subMesh = SelectSubMesh(block.Type());
+    const BlockBase* record = RecordOf(BlockTypes::Instance(), type);
+    const glm::vec2 tile = record != nullptr ? record->TextureTopUV() : glm::vec2(0.0f);
+    const int subMesh = SelectSubMesh(type);
     for (const Corners& quad : VectorDiag) {
         CreateFace(subMesh, tile, pos, quad[0], quad[1], quad[2], quad[3], light, light, light,
                    light);
     }
-    CreateSpriteCollisionCube(tile, pos, light);
-}
-
-void ChunkRenderer::CreateSpriteCollisionCube(glm::vec2 tile, glm::vec3 pos, std::uint8_t light) {
-    constexpr FaceDirection Order[] = {FaceDirection::Top,   FaceDirection::Bottom,
-                                       FaceDirection::Left,  FaceDirection::Right,
-                                       FaceDirection::Front, FaceDirection::Back};
-    for (FaceDirection direction : Order) {
-        const Corners& quad = _faces[static_cast<int>(direction)].full;
+    for (FaceDirection direction : SpriteCollisionOrder) {
+        const Corners& quad = _faces[Index(direction)].full;
         CreateFace(CollisionOnlySubMesh, tile, pos, quad[0], quad[1], quad[2], quad[3], light,
                    light, light, light);
     }
@@ -435,51 +633,74 @@ void ChunkRenderer::CreateSpriteCollisionCube(glm::vec2 tile, glm::vec3 pos, std
 void ChunkRenderer::CreateFace(int submesh, glm::vec2 texUV, glm::vec3 pos, glm::vec3 v1,
                                glm::vec3 v2, glm::vec3 v3, glm::vec3 v4, std::uint8_t c1,
                                std::uint8_t c2, std::uint8_t c3, std::uint8_t c4) {
-    const auto n = static_cast<std::uint32_t>(_vertices.size());
-    Append(_vertices, pos + v1, pos + v2, pos + v3, pos + v4);
+    const std::size_t first = _vertexCount;
+    const auto n = static_cast<std::uint32_t>(first);
+    _vertexCount += 4;
 
-    std::vector<std::uint32_t>& indices = _triangles[submesh];
-    const std::size_t size = indices.size();
-    indices.resize(size + 6);
-    std::uint32_t* out = indices.data() + size;
-    out[0] = n;
-    out[1] = n + 1;
-    out[2] = n + 2;
-    out[3] = n + 2;
-    out[4] = n + 3;
-    out[5] = n;
+    glm::vec3* vertices = _vertices.data() + first;
+    vertices[0] = pos + v1;
+    vertices[1] = pos + v2;
+    vertices[2] = pos + v3;
+    vertices[3] = pos + v4;
 
-    Append(_colors, Platform::Color32{c1, c1, c1, 0}, Platform::Color32{c2, c2, c2, 0},
-           Platform::Color32{c3, c3, c3, 0}, Platform::Color32{c4, c4, c4, 0});
+    std::uint32_t* indices = _triangles[submesh].data() + _triangleCounts[submesh];
+    _triangleCounts[submesh] += 6;
+    indices[0] = n;
+    indices[1] = n + 1;
+    indices[2] = n + 2;
+    indices[3] = n + 2;
+    indices[4] = n + 3;
+    indices[5] = n;
+
+    Platform::Color32* colors = _colors.data() + first;
+    colors[0] = {c1, c1, c1, 0};
+    colors[1] = {c2, c2, c2, 0};
+    colors[2] = {c3, c3, c3, 0};
+    colors[3] = {c4, c4, c4, 0};
 
     const float nearU = texUV.x + TileInset;
     const float nearV = texUV.y + TileInset;
     const float farU = (texUV.x + TileSize) + -TileInset;
     const float farV = (texUV.y + TileSize) + -TileInset;
-    Append(_uvs, glm::vec2(nearU, nearV), glm::vec2(nearU, farV), glm::vec2(farU, farV),
-           glm::vec2(farU, nearV));
+    glm::vec2* uvs = _uvs.data() + first;
+    uvs[0] = {nearU, nearV};
+    uvs[1] = {nearU, farV};
+    uvs[2] = {farU, farV};
+    uvs[3] = {farU, nearV};
 
-    if (!_voxelBorder) {
-        Append(_uvs2, glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0));
-        return;
+    float left = 0.0f;
+    float right = 1.0f;
+    float bottom = 0.0f;
+    float top = 1.0f;
+    if (_voxelBorder) {
+        left = _border[2] ? 0.0f : EdgeInset;
+        right = _border[3] ? 1.0f : EdgeOutset;
+        bottom = _border[1] ? 0.0f : EdgeInset;
+        top = _border[0] ? 1.0f : EdgeOutset;
     }
-    const float left = _border[2] ? 0.0f : EdgeInset;
-    const float right = _border[3] ? 1.0f : EdgeOutset;
-    const float bottom = _border[1] ? 0.0f : EdgeInset;
-    const float top = _border[0] ? 1.0f : EdgeOutset;
-    Append(_uvs2, glm::vec2(left, bottom), glm::vec2(left, top), glm::vec2(right, top),
-           glm::vec2(right, bottom));
+    glm::vec2* edges = _uvs2.data() + first;
+    edges[0] = {left, bottom};
+    edges[1] = {left, top};
+    edges[2] = {right, top};
+    edges[3] = {right, bottom};
 }
 
 void ChunkRenderer::CalculateUVBorder(const Block& current, const Block& front, const Block& back,
                                       const Block& left, const Block& right) {
-    const BlockType type = current.Type();
-    _border = {MarksEdge(type, front.Type()), MarksEdge(type, back.Type()),
-               MarksEdge(type, left.Type()), MarksEdge(type, right.Type())};
+    SetBorder(current.Type(), front.Type(), back.Type(), left.Type(), right.Type());
+}
+
+void ChunkRenderer::SetBorder(BlockType current, BlockType front, BlockType back, BlockType left,
+                              BlockType right) {
+    _border = {MarksEdge(current, front), MarksEdge(current, back), MarksEdge(current, left),
+               MarksEdge(current, right)};
 }
 
 bool ChunkRenderer::UseSmoothLight(const Block& block) {
-    const BlockType type = block.Type();
+    return UseSmoothLight(block.Type());
+}
+
+bool ChunkRenderer::UseSmoothLight(BlockType type) {
     return _smoothLight && type != BlockType::Lamp && type != BlockType::Light &&
            type != BlockType::Lava && type != BlockType::Glass;
 }

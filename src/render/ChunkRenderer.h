@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -8,8 +9,10 @@
 #include <vector>
 
 #include "platform/render/Color32.h"
+#include "render/BlockLighting.h"
 #include "voxel/BlockType.h"
 #include "voxel/BlockVolume.h"
+#include "voxel/Chunk.h"
 
 namespace Platform {
 class Mesh;
@@ -17,8 +20,8 @@ class Mesh;
 
 namespace VoxelEngine {
 
-class Block;
-class Chunk;
+class BlockBase;
+class BlockTypes;
 class ChunkObject;
 
 // Turns the blocks of one chunk into a render mesh (submeshes opaque, water, cutout) and a
@@ -27,8 +30,8 @@ class ChunkObject;
 // carries the block light around it (flat or smoothed), one tile of the 8 x 8 atlas and, in the
 // second channel, edge coordinates for outlines. Positions are in chunk-local block units.
 // The scratch lists are process-wide and reused: one build at a time, main thread only, never
-// nested.
-class ChunkRenderer {
+// nested. The light updates of the blocks are reached here too (ChunkRenderer::UpdateHeightMap).
+class ChunkRenderer : public BlockLighting {
 public:
     enum class FaceDirection { Top = 0, Bottom = 1, Front = 2, Back = 3, Left = 4, Right = 5 };
     static constexpr int FaceCount = 6;
@@ -58,15 +61,17 @@ public:
     static void Render(Chunk& chunk, Platform::Mesh& renderMesh, Platform::Mesh& collisionMesh);
     // Empties the scratch lists; their storage stays for the next build.
     static void ClearMesh();
-    // ClearMesh and the light-source list; the end of a world session calls it.
+    // ClearMesh and ClearLightBlocks; the end of a world session calls it.
     static void Free();
 
     // What the last build left in the scratch lists.
-    static std::span<const glm::vec3> Vertices() { return _vertices; }
-    static std::span<const Platform::Color32> Colors() { return _colors; }
-    static std::span<const glm::vec2> UVs() { return _uvs; }
-    static std::span<const glm::vec2> UVs2() { return _uvs2; }
-    static std::span<const std::uint32_t> Triangles(int list) { return _triangles[list]; }
+    static std::span<const glm::vec3> Vertices() { return {_vertices.data(), _vertexCount}; }
+    static std::span<const Platform::Color32> Colors() { return {_colors.data(), _vertexCount}; }
+    static std::span<const glm::vec2> UVs() { return {_uvs.data(), _vertexCount}; }
+    static std::span<const glm::vec2> UVs2() { return {_uvs2.data(), _vertexCount}; }
+    static std::span<const std::uint32_t> Triangles(int list) {
+        return {_triangles[list].data(), _triangleCounts[list]};
+    }
 
     // The steps of a build. x, y, z are the block's local coordinates in `chunk`.
     static bool IsFaceRenderable(BlockVolume currentBlockVolume, bool currentBlockIsCutout,
@@ -122,19 +127,39 @@ private:
     static constexpr glm::vec3 _vector150{1, 0.5f, 0};
     static constexpr glm::vec3 _vector151{1, 0.5f, 1};
 
+    // The most one chunk can give: twelve quads a block (a cutout cube or a sprite), six
+    // quads a block in any one index list.
+    static constexpr std::size_t MaxVertices = std::size_t{Chunk::BlockCount} * 12 * 4;
+    static constexpr std::size_t MaxIndicesPerList = std::size_t{Chunk::BlockCount} * 6 * 6;
+
+    using NeighbourTypes = std::array<BlockType, FaceCount>;
+    using Lights = std::array<std::uint8_t, 4>;
+
     static void BuildBlocks(Chunk& chunk);
-    static void BuildBlock(Block& block, Chunk& chunk, int x, int y, int z);
+    static int RunQuietLifecycles(Chunk& chunk);
     static void RunModelLifecycle(Block& block);
-    static void FillMeshes(Platform::Mesh& renderMesh, Platform::Mesh& collisionMesh);
+    static bool IsFaceRenderable(BlockVolume currentBlockVolume, bool currentBlockIsCutout,
+                                 BlockType current, BlockType neighbour,
+                                 FaceDirection faceDirection);
+    template <class Reader>
+    static void BuildBlock(const Reader& reader, BlockType type, int x, int y, int z);
     static void CreateCubeFace(FaceDirection direction, const Block& neighbour, const Block& block,
                                Chunk& chunk, int x, int y, int z);
-    static std::array<std::uint8_t, 4> SmoothLights(const FaceGeometry& face,
-                                                    const Block& neighbour, Chunk& chunk, int x,
-                                                    int y, int z);
-    static std::uint8_t FlatLight(const Block& neighbour);
-    static glm::vec2 Tile(FaceDirection direction, const Block& block);
-    static void CreateAsterisk(glm::vec2 tile, glm::vec3 pos, std::uint8_t light);
-    static void CreateSpriteCollisionCube(glm::vec2 tile, glm::vec3 pos, std::uint8_t light);
+    template <class Reader>
+    static void CreateCubeFace(const Reader& reader, FaceDirection direction,
+                               const NeighbourTypes& neighbours, std::uint8_t neighbourLight,
+                               BlockType type, int x, int y, int z);
+    template <class Reader>
+    static Lights SmoothLights(const Reader& reader, const FaceGeometry& face,
+                               std::uint8_t neighbourLight, int x, int y, int z);
+    static void CreateSprite(const std::array<std::uint8_t, 6>& lightNeighbours, BlockType type,
+                             int x, int y, int z);
+    static void SetBorder(BlockType current, BlockType front, BlockType back, BlockType left,
+                          BlockType right);
+    static bool UseSmoothLight(BlockType type);
+    static std::uint8_t FlatLight(std::uint8_t neighbourLight);
+    static void FillMeshes(Platform::Mesh& renderMesh, Platform::Mesh& collisionMesh);
+    static void ReserveScratch();
 
     static const FaceGeometry _faces[FaceCount];
 
@@ -142,11 +167,14 @@ private:
     static inline bool _voxelBorder = false;
     static inline bool _lightAttenuation = false;
 
+    // Sized once to the maxima; the counts say how much of each the last build filled.
     static inline std::vector<glm::vec3> _vertices;
     static inline std::vector<Platform::Color32> _colors;
     static inline std::array<std::vector<std::uint32_t>, IndexListCount> _triangles;
     static inline std::vector<glm::vec2> _uvs;
     static inline std::vector<glm::vec2> _uvs2;
+    static inline std::size_t _vertexCount = 0;
+    static inline std::array<std::size_t, IndexListCount> _triangleCounts{};
     static inline std::array<bool, 4> _border{};
     static inline std::array<std::uint8_t, 6> _lightNeighbours{};
 };

@@ -158,6 +158,28 @@ TEST(ChunkRendererLightTest, FlatLightIsTheFaceNeighboursWithTheDarkestDrawnAt20
     }
 }
 
+TEST(ChunkRendererLightTest, ALightByteBelow51ReadsAs51OnBothSidesOfTheChunkBorder) {
+    for (bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth);
+        ScopedRendererSettings settings(smooth, false);
+        MeshScene scene(0);  // the light bytes of a fresh world
+        const Vector3i border(7, 3, 3);
+        const Vector3i inner(2, 3, 3);
+        scene.Put(border, BlockType::Stone);
+        scene.Put(inner, BlockType::Stone);
+        const std::vector<Quad> quads = scene.BuildQuads();
+        const std::uint8_t alongX = smooth ? 40 : 200;  // 4 x 51 / 5, or flat 51 drawn at 200
+        const std::uint8_t others = smooth ? 51 : 200;
+        for (const Vector3i& at : {border, inner}) {
+            SCOPED_TRACE(at.ToString());
+            EXPECT_EQ(FaceOf(quads, at, FaceDirection::Left).lights,
+                      (Lights{alongX, alongX, alongX, alongX}));
+            EXPECT_EQ(FaceOf(quads, at, FaceDirection::Top).lights,
+                      (Lights{others, others, others, others}));
+        }
+    }
+}
+
 TEST(ChunkRendererLightTest, EachFlatFaceTakesTheLightOfItsOwnNeighbour) {
     ScopedRendererSettings settings(false, false);
     MeshScene scene;

@@ -212,6 +212,21 @@ TEST_F(ChunkRendererTest, TheBuildSpawnsTheModelOfEachModelBlockItVisits) {
     EXPECT_EQ(faces, AllFacesBut({3, 5, 3})) << "the model and its fill draw no faces";
 }
 
+TEST_F(ChunkRendererTest, BlocksBeforeAModelInBuildOrderAreMeshedBeforeItsFootprintAppears) {
+    MeshScene scene(Block::MaxLight, nlohmann::json::parse(R"({"TableXEast": {
+        "_model": "Model", "_modelFill": [{"x": 0, "y": 1, "z": 0}]}})"));
+    scene.Put({3, 3, 3}, BlockType::TableXEast);
+    // The footprint cell holds Dirt until the model spawns; x = 2 comes before the model and
+    // x = 4 after it.
+    scene.Put({3, 4, 3}, BlockType::Dirt);
+    scene.Put({2, 4, 3}, BlockType::Dirt);
+    scene.Put({4, 4, 3}, BlockType::Dirt);
+    const std::set<Face> faces = DrawnFaces(scene.BuildQuads());
+    EXPECT_FALSE(faces.contains(FaceOf({2, 4, 3}, FaceDirection::Left)));
+    EXPECT_TRUE(faces.contains(FaceOf({4, 4, 3}, FaceDirection::Right)));
+    EXPECT_EQ(scene.At({3, 4, 3}).Type(), BlockType::ModelFill);
+}
+
 TEST_F(ChunkRendererTest, HalfBlocksDrawTheirFacesAtHalfHeightWithTheWholeTile) {
     struct Case {
         BlockType type;
@@ -483,11 +498,15 @@ TEST_F(ChunkRendererTest, AnEmptyChunkStillGetsBothMeshesWithTheirSubmeshes) {
     }
 }
 
-TEST_F(ChunkRendererTest, FreeEmptiesTheScratchLists) {
+TEST_F(ChunkRendererTest, FreeEmptiesTheScratchListsAndTheLightSources) {
     MeshScene scene;
     scene.Put({3, 3, 3}, BlockType::Glass);
+    scene.Put({5, 3, 3}, BlockType::Lamp);
+    ChunkRenderer::UpdateHeightMap(scene.world, {13, 11, 11}, 1);
+    ASSERT_EQ(ChunkRenderer::LightBlocks().size(), 1u);
     scene.Build();
     ChunkRenderer::Free();
+    EXPECT_TRUE(ChunkRenderer::LightBlocks().empty());
     EXPECT_TRUE(ChunkRenderer::Vertices().empty());
     EXPECT_TRUE(ChunkRenderer::Colors().empty());
     EXPECT_TRUE(ChunkRenderer::UVs().empty());
@@ -495,7 +514,7 @@ TEST_F(ChunkRendererTest, FreeEmptiesTheScratchLists) {
     for (int list = 0; list < ChunkRenderer::IndexListCount; ++list) {
         EXPECT_TRUE(ChunkRenderer::Triangles(list).empty());
     }
-    EXPECT_EQ(scene.render.Vertices().size(), 48u) << "the meshes keep their copy";
+    EXPECT_EQ(scene.render.Vertices().size(), 48u + 24u) << "the meshes keep their copy";
 }
 
 }  // namespace
