@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "InspectMesh.h"
 #include "Subcommands.h"
 #include "voxel/BlockType.h"
 #include "voxel/World.h"
@@ -32,6 +33,7 @@ struct InspectOptions {
     CLI::App* info = nullptr;
     CLI::App* block = nullptr;
     CLI::App* column = nullptr;
+    InspectMesh mesh;
     int x = 0;
     int y = 0;
     int z = 0;
@@ -100,6 +102,9 @@ int RunInspect(const InspectOptions& options) {
         World world("inspect", "", ChunksFor(header.sizeX), ChunksFor(header.sizeY),
                     ChunksFor(header.sizeZ));
         world.Load(path.parent_path(), path.filename().string());
+        if (options.mesh.command->parsed()) {
+            return PrintInspectMesh(world, options.mesh);
+        }
         fmt::print("{}\n", Query(options, world, fileBytes).dump());
         return ExitSuccess;
     } catch (const WorldLoadException& e) {
@@ -116,7 +121,7 @@ int RunInspect(const InspectOptions& options) {
 Subcommand AddInspectCommand(CLI::App& app) {
     auto options = std::make_shared<InspectOptions>();
     CLI::App* inspect = app.add_subcommand(
-        "inspect", "Print the size, a block or a column of a world file as JSON");
+        "inspect", "Print the size, a block, a column or a chunk's meshes of a world file as JSON");
     inspect->add_option("FILE", options->file, "A world file: a save (.dat) or a packed world")
         ->required();
     inspect->require_subcommand(1);
@@ -129,6 +134,7 @@ Subcommand AddInspectCommand(CLI::App& app) {
     options->column = inspect->add_subcommand("column", "The blocks at X Z from y = 0 upward");
     options->column->add_option("X", options->x)->required();
     options->column->add_option("Z", options->z)->required();
+    AddInspectMesh(*inspect, options->mesh);
 
     return {inspect, [options] { return RunInspect(*options); }};
 }
