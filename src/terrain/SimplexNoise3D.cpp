@@ -1,6 +1,7 @@
 #include "terrain/SimplexNoise3D.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "terrain/Utf16.h"
 
@@ -142,16 +143,21 @@ struct HashTables {
     const std::uint8_t* highs;
 };
 
+// The descriptors for the nibble indices low and high of each lane, built as one vector: lanes
+// stored one by one and reloaded as a vector would stall on the store buffer.
+template <class I, std::size_t... Lane>
+[[gnu::always_inline]] inline I LookUpDescriptors(const HashTables& tables, I low, I high,
+                                                  std::index_sequence<Lane...>) {
+    return I{Descriptors[tables.lows[low[Lane]] + tables.highs[high[Lane]]]...};
+}
+
 // The kernel gradient descriptors of the cells (i, j, k), one per lane.
 template <class I>
 [[gnu::always_inline]] inline I Gradients(const HashTables& tables, I i, I j, I k) {
     const I low = ((i & 15) << 8) | ((j & 15) << 4) | (k & 15);
     const I high = ((i << 4) & 0xF00) | (j & 0xF0) | ((k >> 4) & 15);
-    I result;
-    for (std::size_t lane = 0; lane < sizeof(I) / sizeof(std::int32_t); ++lane) {
-        result[lane] = Descriptors[tables.lows[low[lane]] + tables.highs[high[lane]]];
-    }
-    return result;
+    return LookUpDescriptors(tables, low, high,
+                             std::make_index_sequence<sizeof(I) / sizeof(std::int32_t)>());
 }
 
 // Per lane: the point's offset in its cell and the cell.

@@ -1,7 +1,5 @@
 #include "terrain/TerrainGenerator.h"
 
-#include <cmath>
-
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
 #include "terrain/ColumnBuffers.h"
@@ -48,16 +46,6 @@ Platform::Task TerrainGenerator::DrawProps(World& world) {
     }
 }
 
-int TerrainGenerator::RoundHeight(float height) {
-    const float below = std::floor(height);
-    const float fraction = height - below;
-    int result = static_cast<int>(below);
-    if (fraction > 0.5f || (fraction == 0.5f && result % 2 != 0)) {
-        ++result;
-    }
-    return result;
-}
-
 void TerrainGenerator::BeginGeneration(bool useNoise) {
     _voxelProps.emplace();
     auto tree = std::make_unique<TreeProp>();
@@ -102,15 +90,6 @@ ColumnBuffers& TerrainGenerator::Buffers(const World& world) {
     }
     _buffers->Resize(world.WorldVisibleSizeZ());
     return *_buffers;
-}
-
-BlockType TerrainGenerator::TypeAt(const World& world, int x, int y, int z) {
-    const std::size_t index =
-        static_cast<std::size_t>(x) +
-        static_cast<std::size_t>(world.WorldVisibleSizeX()) *
-            (static_cast<std::size_t>(y) +
-             static_cast<std::size_t>(world.WorldVisibleSizeY()) * static_cast<std::size_t>(z));
-    return static_cast<BlockType>(world.WorldInBytes()[2 * index]);
 }
 
 }  // namespace VoxelEngine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,7 +64,12 @@ public:
 
 protected:
     // Rounds to the nearest integer, halves to the even one.
-    static int RoundHeight(float height);
+    static int RoundHeight(float height) {
+        const float below = std::floor(height);
+        const float fraction = height - below;
+        const int result = static_cast<int>(below);
+        return fraction > 0.5f || (fraction == 0.5f && result % 2 != 0) ? result + 1 : result;
+    }
     // Props {Tree}, the noise when asked for, and the "Creating World Data" line.
     void BeginGeneration(bool useNoise);
     // The common loop: FillSlab for x = 0 .. sizeX - 1, one frame after every fifth slab.
@@ -87,7 +94,14 @@ protected:
         }
     }
     // The type byte of the cell; the cell must lie inside the world.
-    static BlockType TypeAt(const World& world, int x, int y, int z);
+    static BlockType TypeAt(const World& world, int x, int y, int z) {
+        const auto sizeX = static_cast<std::size_t>(world.WorldVisibleSizeX());
+        const auto sizeY = static_cast<std::size_t>(world.WorldVisibleSizeY());
+        const std::size_t index =
+            static_cast<std::size_t>(x) +
+            sizeX * (static_cast<std::size_t>(y) + sizeY * static_cast<std::size_t>(z));
+        return static_cast<BlockType>(world.WorldInBytes()[2 * index]);
+    }
 
     // Built from the seed at the start of a generation, or on first use before one.
     const SimplexNoise3D& Noise();
