@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Template.h"
 #include "voxel/TaskQueue.h"
 #include "voxel/TaskQueueManager.h"
+#include "voxel/VoxelComponents.h"
 
 namespace VoxelEngine {
 namespace {
@@ -108,6 +110,15 @@ TEST(TaskQueueManagerTest, IsTheInstanceWithAWaterQueueOfFiveWhileItLives) {
     engine.Destroy(object);
     engine.RunFrame(0.1f);
     EXPECT_EQ(TaskQueueManager::Instance(), nullptr);
+}
+
+TEST(TaskQueueManagerTest, ComesFromSceneData) {
+    Platform::Engine engine;
+    RegisterVoxelComponents(engine.Registry());
+    engine.Scenes().LoadScene(*Platform::SceneData::Parse("World", R"({"objects": [
+        {"name": "Queues", "components": [{"type": "VoxelEngine.TaskQueueManager"}]}]})"));
+    ASSERT_NE(TaskQueueManager::Instance(), nullptr);
+    EXPECT_EQ(TaskQueueManager::Instance()->WaterFlood().MaxActive(), 5u);
 }
 
 TEST(TaskQueueManagerTest, DestroyingItEndsTheRunningWaterTasksAndDropsTheQueuedOnes) {
