@@ -57,8 +57,8 @@ public:
     IBlockModel* ModelInstance() const;
     void SetModelInstance(IBlockModel* instance);
 
-    // Scratch mark of the light flood; nothing else reads it.
-    bool visited = false;
+    // Scratch mark of the light flood; nothing else reads it. False in a new block.
+    bool visited;
 
     // --- Block catalogue ---------------------------------------------------------------------
     // The type rules on this block's type, and what the record of its type in
@@ -117,7 +117,8 @@ private:
     friend class BlockStorage;
     friend class Chunk;
 
-    // An empty chunk slot: no chunk until the slot is first read or written.
+    // An empty chunk slot: no chunk until the slot is first read or written. Trivial, so that
+    // all-zero bytes are an empty slot (see BlockStorage).
     Block() = default;
     static constexpr std::uint8_t InitialLight(BlockType type) {
         return type == BlockType::Height || type == BlockType::WorldBound ? MaxLight : MinLight;
@@ -127,16 +128,18 @@ private:
     // Marks the chunk dirty and writes the light through; the block has a chunk.
     void PublishLight() const;
 
-    Chunk* _chunk = nullptr;
-    std::int16_t _wx = 0;
-    std::int16_t _wy = 0;
-    std::int16_t _wz = 0;
-    std::uint8_t _byteType = 0;
-    std::uint8_t _light = 0;
+    Chunk* _chunk;
+    std::int16_t _wx;
+    std::int16_t _wy;
+    std::int16_t _wz;
+    std::uint8_t _byteType;
+    std::uint8_t _light;
 };
 
 constexpr Block::Block(BlockType type, int wx, int wy, int wz)
-    : _wx(static_cast<std::int16_t>(wx)),
+    : visited(false),
+      _chunk(nullptr),
+      _wx(static_cast<std::int16_t>(wx)),
       _wy(static_cast<std::int16_t>(wy)),
       _wz(static_cast<std::int16_t>(wz)),
       _byteType(static_cast<std::uint8_t>(type)),

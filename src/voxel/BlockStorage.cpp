@@ -3,7 +3,8 @@
 #include <sys/mman.h>
 
 #include <cstdint>
-#include <new>
+#include <cstring>
+#include <type_traits>
 
 #include "voxel/Block.h"
 #include "voxel/Chunk.h"
@@ -14,6 +15,10 @@ namespace {
 
 constexpr std::size_t HugePage = std::size_t(2) << 20;
 constexpr std::size_t ArrayBytes = sizeof(Block) * Chunk::BlockCount;
+
+// With Block's trivial default constructor (private, so no trait can check it): an implicit
+// lifetime.
+static_assert(std::is_trivially_destructible_v<Block>);
 
 }  // namespace
 
@@ -40,12 +45,12 @@ BlockStorage::~BlockStorage() {
     }
 }
 
+// The mapping starts zero-filled and all-zero bytes are an empty slot, so the array needs no
+// writes: moving its bytes onto themselves creates the blocks (they have an implicit lifetime)
+// without touching the pages, which stay uncommitted until a block is stored.
 Block* BlockStorage::ConstructArray(std::size_t chunkIndex) {
-    Block* first = reinterpret_cast<Block*>(_start + chunkIndex * ArrayBytes);
-    for (int i = 0; i < Chunk::BlockCount; ++i) {
-        new (first + i) Block;
-    }
-    return std::launder(first);
+    void* slots = _start + chunkIndex * ArrayBytes;
+    return static_cast<Block*>(std::memmove(slots, slots, ArrayBytes));
 }
 
 }  // namespace VoxelEngine
