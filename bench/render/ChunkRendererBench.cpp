@@ -11,6 +11,7 @@
 #include "AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Template.h"
 #include "platform/render/Mesh.h"
 #include "render/ChunkRenderer.h"
@@ -39,8 +40,8 @@ std::shared_ptr<Platform::Asset> AnyTemplate(std::string_view name, const std::t
                                                 nlohmann::json{{"name", std::string(name)}});
 }
 
-// The default world (24 x 4 x 24 chunks) from the hills-and-caves generator, with its trees,
-// and the default block list as the catalogue.
+// The default world (24 x 4 x 24 chunks) from the hills-and-caves generator, with its trees in
+// the same places every run, and the default block list as the catalogue.
 class MeshedWorld {
 public:
     MeshedWorld() {
@@ -56,6 +57,7 @@ public:
             _engine.CreateObject("generator").AddComponent<SquareBlockTerrainGenerator>();
         generator.SetSeed("Tarrowind");
         generator.SetDirtHeight(12);
+        Platform::Random::SetSeed(1);  // the trees
         Run(generator, generator.CreateWorldFromSeed(_world));
         Run(generator, generator.DrawProps(_world));
         _meshes.resize(_world.Chunks().size());

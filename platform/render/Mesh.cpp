@@ -11,8 +11,10 @@ void CopyInto(std::vector<T>& target, std::span<const T> source) {
 
 }  // namespace
 
+Mesh::Mesh() : _vertices(std::make_shared<std::vector<glm::vec3>>()) {}
+
 void Mesh::Clear() {
-    _vertices.clear();
+    _vertices->clear();
     _colors.clear();
     for (auto& channel : _uvs) {
         channel.clear();
@@ -21,7 +23,7 @@ void Mesh::Clear() {
 }
 
 void Mesh::SetVertices(std::span<const glm::vec3> vertices) {
-    CopyInto(_vertices, vertices);
+    CopyInto(*_vertices, vertices);
 }
 
 void Mesh::SetColors(std::span<const Color32> colors) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -12,20 +13,31 @@ namespace Platform {
 
 // Geometry as plain data: per-vertex lists (positions, colours, two texture channels) and
 // submeshes of triangle indices. Setters copy and keep the capacity, so a mesh rewritten with
-// data no larger than before allocates nothing.
+// data no larger than before allocates nothing. Two meshes can share one vertex list.
 class Mesh {
 public:
     static constexpr int UVChannelCount = 2;
 
-    // Empties every list and sets the submesh count to 0; capacity stays.
+    Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+    Mesh(Mesh&&) = default;
+    Mesh& operator=(Mesh&&) = default;
+
+    // Empties every list (a shared vertex list for both meshes) and sets the submesh count to 0;
+    // capacity stays.
     void Clear();
 
     // Marks a mesh that is rewritten often.
     void MarkDynamic() { _dynamic = true; }
     bool IsDynamic() const { return _dynamic; }
 
-    std::span<const glm::vec3> Vertices() const { return _vertices; }
+    std::span<const glm::vec3> Vertices() const { return *_vertices; }
+    // Rewrites the vertex list, shared or not.
     void SetVertices(std::span<const glm::vec3> vertices);
+    // From now on this mesh uses the vertex list of `source`: one list for both.
+    void ShareVertices(const Mesh& source) { _vertices = source._vertices; }
+    bool SharesVerticesWith(const Mesh& other) const { return _vertices == other._vertices; }
 
     std::span<const Color32> Colors() const { return _colors; }
     void SetColors(std::span<const Color32> colors);
@@ -43,7 +55,7 @@ public:
 
 private:
     bool _dynamic = false;
-    std::vector<glm::vec3> _vertices;
+    std::shared_ptr<std::vector<glm::vec3>> _vertices;
     std::vector<Color32> _colors;
     std::vector<glm::vec2> _uvs[UVChannelCount];
     int _subMeshCount = 0;

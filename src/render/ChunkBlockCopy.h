@@ -33,6 +33,11 @@ public:
 private:
     static constexpr int Side = Chunk::Size + 2;
 
+    struct ShellSource;
+
+    void StoreRow(const ShellSource& source, Chunk& chunk, int y, int z);
+    void StoreCell(const ShellSource& source, Chunk& chunk, int x, int y, int z);
+
     static constexpr int Index(int x, int y, int z) {
         return ((x + 1) * Side + (y + 1)) * Side + (z + 1);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "platform/render/Mesh.h"
 #include "render/ChunkBlockCopy.h"
@@ -65,6 +66,25 @@ constexpr float EdgeOutset = 0.94f;
 
 constexpr std::uint8_t FlatLightOfDarkness = 200;
 
+// A smooth light sum divided by 4 or 5 as a multiplication and a shift, exact for every sum of
+// four light bytes.
+constexpr int SmoothShift = 20;
+
+constexpr int SmoothMultiplier(int divisor) {
+    return ((1 << SmoothShift) + divisor - 1) / divisor;
+}
+
+constexpr bool DividesExactly(int divisor) {
+    for (int sum = 0; sum <= 4 * Block::MaxLight; ++sum) {
+        if (((sum * SmoothMultiplier(divisor)) >> SmoothShift) != sum / divisor) {
+            return false;
+        }
+    }
+    return true;
+}
+
+static_assert(DividesExactly(4) && DividesExactly(5));
+
 constexpr bool IsOpen(BlockType type) {
     return type == BlockType::Air || type == BlockType::Height || type == BlockType::WorldBound;
 }
@@ -87,31 +107,42 @@ constexpr bool IsCutoutCube(BlockType type) {
     return BlockRules::IsCutoutCollisionBlock(type);
 }
 
-// What culling asks of a face neighbour's type, one table lookup per face.
-enum NeighbourClass : std::uint8_t {
-    AlwaysDrawnToward = 1,  // the four halves, models and their fill, empty space
-    FoliageClass = 2,
-    CutoutCubeClass = 4,
-};
-
-constexpr std::array<std::uint8_t, 256> MakeNeighbourClasses() {
-    std::array<std::uint8_t, 256> classes{};
-    for (int value = 0; value < 256; ++value) {
-        const auto type = static_cast<BlockType>(value);
-        if (IsFourHalves(type) || IsModelOrFill(type) || IsOpen(type)) {
-            classes[value] |= AlwaysDrawnToward;
-        }
-        if (IsFoliage(type)) {
-            classes[value] |= FoliageClass;
-        }
-        if (IsCutoutCube(type)) {
-            classes[value] |= CutoutCubeClass;
-        }
-    }
-    return classes;
+// The culling rules that need no catalogue: all but the half blocks' own faces and the
+// neighbours with a model. A row for each combination of what the rules ask of the current
+// block: cutout, Glass, Water.
+constexpr int CullingRow(bool cutout, bool glass, bool water) {
+    return (cutout ? 4 : 0) | (glass ? 2 : 0) | (water ? 1 : 0);
 }
 
-constexpr std::array<std::uint8_t, 256> NeighbourClasses = MakeNeighbourClasses();
+constexpr bool DrawnToward(int row, BlockType neighbour) {
+    const bool cutout = (row & 4) != 0;
+    const bool glass = (row & 2) != 0;
+    const bool water = (row & 1) != 0;
+    if (IsFourHalves(neighbour) || IsModelOrFill(neighbour) || IsOpen(neighbour)) {
+        return true;
+    }
+    if (IsFoliage(neighbour) || (!cutout && IsCutoutCube(neighbour))) {
+        return true;
+    }
+    if (cutout && !glass && neighbour == BlockType::Glass) {
+        return true;
+    }
+    return neighbour == BlockType::Water && !water;
+}
+
+using CullingTable = std::array<std::array<bool, 256>, 8>;
+
+constexpr CullingTable MakeCullingTable() {
+    CullingTable table{};
+    for (int row = 0; row < 8; ++row) {
+        for (int value = 0; value < 256; ++value) {
+            table[row][value] = DrawnToward(row, static_cast<BlockType>(value));
+        }
+    }
+    return table;
+}
+
+constexpr CullingTable DrawnTowardTable = MakeCullingTable();
 
 constexpr bool OpensEdge(BlockType type) {
     return type == BlockType::Water || IsOpen(type);
@@ -158,6 +189,44 @@ private:
 };
 
 ModelCache modelCache;
+
+// The answers of the culling rules during one build, by culling row and neighbour type: the
+// rules without the catalogue, then whether the neighbour's type has a model.
+class CullingCache {
+public:
+    void Reset() {
+        for (auto& row : _answers) {
+            row.fill(NotAsked);
+        }
+    }
+    bool DrawnToward(int row, BlockType neighbour) {
+        std::int8_t& answer = _answers[row][static_cast<std::uint8_t>(neighbour)];
+        if (answer == NotAsked) [[unlikely]] {
+            answer = DrawnTowardTable[row][static_cast<std::uint8_t>(neighbour)] ||
+                     modelCache.HasModel(neighbour);
+        }
+        return answer != 0;
+    }
+
+private:
+    static constexpr std::int8_t NotAsked = -1;
+
+    std::array<std::array<std::int8_t, 256>, 8> _answers{};
+};
+
+CullingCache cullingCache;
+
+// The face that a half block draws whatever lies beyond it; none for a full block.
+std::optional<FaceDirection> AlwaysDrawnFace(BlockVolume volume) {
+    switch (volume) {
+        case BlockVolume::HalfBottom:
+            return FaceDirection::Top;
+        case BlockVolume::HalfTop:
+            return FaceDirection::Bottom;
+        default:
+            return std::nullopt;
+    }
+}
 
 // The chunk accessor: coordinates outside 0..7 are read through the world.
 Block& Read(Chunk& chunk, int x, int y, int z) {
@@ -302,6 +371,7 @@ void ChunkRenderer::Render(Chunk& chunk, Platform::Mesh& renderMesh,
                            Platform::Mesh& collisionMesh) {
     ClearMesh();
     modelCache.Reset(BlockTypes::Instance());
+    cullingCache.Reset();
     BuildBlocks(chunk);
     FillMeshes(renderMesh, collisionMesh);
 }
@@ -417,10 +487,12 @@ void ChunkRenderer::BuildBlock(const Reader& reader, BlockType type, int x, int 
             type, x, y, z);
         return;
     }
-    const BlockVolume volume = BlockRules::Volume(type);
-    const bool cutout = IsCutoutCube(type);
+    const std::optional<FaceDirection> alwaysDrawn = AlwaysDrawnFace(BlockRules::Volume(type));
+    const int row =
+        CullingRow(IsCutoutCube(type), type == BlockType::Glass, type == BlockType::Water);
     for (FaceDirection direction : BuildOrder) {
-        if (IsFaceRenderable(volume, cutout, type, neighbours[Index(direction)], direction)) {
+        if (direction == alwaysDrawn ||
+            cullingCache.DrawnToward(row, neighbours[Index(direction)])) {
             const Vector3i& step = _faces[Index(direction)].neighbour;
             CreateCubeFace(reader, direction, neighbours,
                            reader.Light(x + step.x, y + step.y, z + step.z), type, x, y, z);
@@ -438,42 +510,25 @@ void ChunkRenderer::FillMeshes(Platform::Mesh& renderMesh, Platform::Mesh& colli
     renderMesh.SetUVs(0, UVs());
     renderMesh.SetUVs(1, UVs2());
 
-    collisionMesh.SetVertices(Vertices());
+    if (!collisionMesh.SharesVerticesWith(renderMesh)) {
+        collisionMesh.ShareVertices(renderMesh);
+    }
     collisionMesh.SetSubMeshCount(2);
     collisionMesh.SetTriangles(0, Triangles(OpaqueSubMesh));
     collisionMesh.SetTriangles(1, Triangles(CollisionOnlySubMesh));
 }
 
+// The rules in any order give the same answer: none has an effect.
 bool ChunkRenderer::IsFaceRenderable(BlockVolume currentBlockVolume, bool currentBlockIsCutout,
                                      const Block& current, const Block& faceNeighbour,
                                      FaceDirection faceDirection) {
-    modelCache.Reset(BlockTypes::Instance());
-    return IsFaceRenderable(currentBlockVolume, currentBlockIsCutout, current.Type(),
-                            faceNeighbour.Type(), faceDirection);
-}
-
-bool ChunkRenderer::IsFaceRenderable(BlockVolume currentBlockVolume, bool currentBlockIsCutout,
-                                     BlockType current, BlockType neighbour,
-                                     FaceDirection faceDirection) {
-    const std::uint8_t neighbourClass = NeighbourClasses[static_cast<std::uint8_t>(neighbour)];
-    if ((neighbourClass & AlwaysDrawnToward) != 0) {
+    if (faceDirection == AlwaysDrawnFace(currentBlockVolume)) {
         return true;
     }
-    if ((currentBlockVolume == BlockVolume::HalfBottom && faceDirection == FaceDirection::Top) ||
-        (currentBlockVolume == BlockVolume::HalfTop && faceDirection == FaceDirection::Bottom)) {
-        return true;
-    }
-    if ((neighbourClass & FoliageClass) != 0 ||
-        (!currentBlockIsCutout && (neighbourClass & CutoutCubeClass) != 0)) {
-        return true;
-    }
-    if (modelCache.HasModel(neighbour)) {
-        return true;
-    }
-    if (currentBlockIsCutout && current != BlockType::Glass && neighbour == BlockType::Glass) {
-        return true;
-    }
-    return neighbour == BlockType::Water && current != BlockType::Water;
+    const int row = CullingRow(currentBlockIsCutout, current.Type() == BlockType::Glass,
+                               current.Type() == BlockType::Water);
+    return DrawnTowardTable[row][faceNeighbour.ByteType()] ||
+           HasModel(BlockTypes::Instance(), faceNeighbour.Type());
 }
 
 void ChunkRenderer::CreateTopFace(const Block& neighbour, const Block& block, Chunk& chunk, int x,
@@ -586,11 +641,10 @@ ChunkRenderer::Lights ChunkRenderer::SmoothLights(const Reader& reader, const Fa
         self + highU + highV + light(1, 1),
         self + highU + lowV + light(1, -1),
     };
+    const int multiplier = SmoothMultiplier(face.smoothDivisor);
     Lights lights;
     for (int corner = 0; corner < 4; ++corner) {
-        // Constant divisors: the division becomes a multiplication.
-        const int divided = face.smoothDivisor == 4 ? sums[corner] / 4 : sums[corner] / 5;
-        lights[corner] = static_cast<std::uint8_t>(divided);
+        lights[corner] = static_cast<std::uint8_t>((sums[corner] * multiplier) >> SmoothShift);
     }
     return lights;
 }

@@ -138,9 +138,6 @@ private:
     static void BuildBlocks(Chunk& chunk);
     static int RunQuietLifecycles(Chunk& chunk);
     static void RunModelLifecycle(Block& block);
-    static bool IsFaceRenderable(BlockVolume currentBlockVolume, bool currentBlockIsCutout,
-                                 BlockType current, BlockType neighbour,
-                                 FaceDirection faceDirection);
     template <class Reader>
     static void BuildBlock(const Reader& reader, BlockType type, int x, int y, int z);
     static void CreateCubeFace(FaceDirection direction, const Block& neighbour, const Block& block,

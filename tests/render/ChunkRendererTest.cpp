@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "render/ChunkRenderer.h"
 #include "render/MeshScene.h"
+#include "voxel/WorldFileFormat.h"
 
 namespace VoxelEngine {
 namespace {
@@ -127,6 +130,28 @@ TEST_F(ChunkRendererTest, ASolidChunkDrawsOnlyItsFacesTowardTheWorldBorder) {
         const Vector3i outside = quad.Block() + Step(quad.Direction());
         EXPECT_EQ(world(outside).Type(), BlockType::WorldBound) << outside.ToString();
     }
+}
+
+TEST_F(ChunkRendererTest, BeyondTheChunkGridOfALargerLoadedWorldTheUnknownSentinelHidesFaces) {
+    World world("larger", "", 1, 1, 1);
+    // A world file of 16 x 8 x 8 blocks of Air into a grid of one chunk.
+    std::string file;
+    for (std::uint8_t byte : WorldFileFormat::EncodeHeader({16, 8, 8})) {
+        file.push_back(static_cast<char>(byte));
+    }
+    for (int i = 0; i < 16 * 8 * 8; ++i) {
+        file.push_back(static_cast<char>(BlockType::Air));
+        file.push_back(static_cast<char>(Block::MaxLight));
+    }
+    std::istringstream stream(file);
+    world.LoadFromStream(stream);
+    world.Set(7, 3, 3, Block(BlockType::Dirt, 7, 3, 3));
+    ASSERT_EQ(world(8, 3, 3).Type(), BlockType::Unknown);
+
+    Platform::Mesh render;
+    Platform::Mesh collision;
+    ChunkRenderer::Render(world.ChunkAt(0, 0, 0), render, collision);
+    EXPECT_EQ(DrawnFaces(BuiltQuads()), AllFacesBut({7, 3, 3}, {FaceDirection::Left}));
 }
 
 TEST_F(ChunkRendererTest, CullingFollowsTheNeighbourTypeTheBlockItselfAndTheDirection) {

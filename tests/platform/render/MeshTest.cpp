@@ -46,6 +46,28 @@ TEST(MeshTest, EachListIsStoredApart) {
     EXPECT_EQ(std::vector<glm::vec2>(mesh.UVs(1).begin(), mesh.UVs(1).end()), uv1);
 }
 
+TEST(MeshTest, MeshesSharingAVertexListSeeEachOthersWritesAndKeepTheirOtherLists) {
+    Mesh render;
+    Mesh collision;
+    collision.ShareVertices(render);
+    EXPECT_TRUE(collision.SharesVerticesWith(render));
+    EXPECT_FALSE(Mesh().SharesVerticesWith(render));
+
+    render.SetVertices(Positions(4));
+    EXPECT_EQ(collision.Vertices().data(), render.Vertices().data());
+    ASSERT_EQ(collision.Vertices().size(), 4u);
+    collision.SetVertices(Positions(2));
+    EXPECT_EQ(render.Vertices().size(), 2u);
+
+    const std::vector<std::uint32_t> triangle{0, 1, 1};
+    render.SetSubMeshCount(1);
+    render.SetTriangles(0, triangle);
+    EXPECT_EQ(collision.SubMeshCount(), 0) << "only the vertices are shared";
+    collision.Clear();
+    EXPECT_TRUE(render.Vertices().empty());
+    EXPECT_EQ(render.SubMeshCount(), 1);
+}
+
 TEST(MeshTest, SubmeshesBeyondANewCountAreEmptiedAndComeBackEmpty) {
     Mesh mesh;
     mesh.SetSubMeshCount(3);
