@@ -1,40 +1,15 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include "Version.h"
+#include "support/RunTarrowind.h"
 
 namespace {
 
-struct Result {
-    int status;
-    std::string output;  // standard output and standard error
-};
-
-Result RunTarrowind(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " " + std::string(TARROWIND_EXECUTABLE) + " " +
-                                arguments + " 2>&1 </dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    Result result{-1, ""};
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 4096> buffer;
-    while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        result.output.append(buffer.data(), read);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-int LineCount(const std::string& text) {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
+using Testing::LineCount;
+using Testing::RunTarrowind;
 
 TEST(CommandLine, ExitStatusAndOutput) {
     struct Case {
@@ -52,7 +27,7 @@ TEST(CommandLine, ExitStatusAndOutput) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const Result result = RunTarrowind(c.arguments);
+        const Testing::CommandResult result = RunTarrowind(c.arguments);
         EXPECT_EQ(result.status, c.status);
         EXPECT_NE(result.output.find(c.expected), std::string::npos) << result.output;
         if (c.status == 2) {
@@ -74,7 +49,7 @@ TEST(CommandLine, DataFolderComesFromTheFlagThenTheVariableThenXdg) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.environment);
-        const Result result = RunTarrowind(c.arguments, c.environment);
+        const Testing::CommandResult result = RunTarrowind(c.arguments, c.environment);
         EXPECT_EQ(result.status, 0);
         EXPECT_NE(result.output.find(std::string("Data folder: ") + c.folder), std::string::npos)
             << result.output;

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/RunTarrowind.h"
 #include "voxel/BlockType.h"
 #include "voxel/Vector3i.h"
 #include "voxel/World.h"
@@ -22,35 +20,12 @@
 
 namespace {
 
+using Testing::LineCount;
+using Testing::RunTarrowind;
+
 namespace fs = std::filesystem;
 using VoxelEngine::BlockType;
 using VoxelEngine::Vector3i;
-
-struct Result {
-    int status;
-    std::string output;  // standard output and standard error
-};
-
-Result RunTarrowind(const std::string& arguments) {
-    const std::string command =
-        std::string(TARROWIND_EXECUTABLE) + " " + arguments + " 2>&1 </dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    Result result{-1, ""};
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 4096> buffer;
-    while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        result.output.append(buffer.data(), read);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-int LineCount(const std::string& text) {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
 
 std::vector<char> ReadBytes(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -98,7 +73,7 @@ protected:
         bytes[2 * i + 1] = 51;
     }
 
-    Result Edit(const std::string& arguments) const {
+    Testing::CommandResult Edit(const std::string& arguments) const {
         return RunTarrowind("edit " + file.string() + " " + arguments);
     }
 
@@ -146,7 +121,7 @@ protected:
 
 TEST_F(EditCommandTest, SetWritesAnyTypeByNameInAnyCaseAndReplacesTheFile) {
     const ino_t before = Inode(file);
-    const Result result = Edit("set 10 5 10 gRaSs");
+    const Testing::CommandResult result = Edit("set 10 5 10 gRaSs");
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(LineCount(result.output), 1) << result.output;
     EXPECT_EQ(TypeAt({10, 5, 10}), BlockType::Grass);
@@ -185,14 +160,14 @@ TEST_F(EditCommandTest, PlaceFollowsThePlacementRulesAndTheLiquids) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const Result result = Edit(c.arguments);
+        const Testing::CommandResult result = Edit(c.arguments);
         ASSERT_EQ(result.status, 0) << result.output;
         EXPECT_EQ(Types(c.cells), c.types);
     }
 }
 
 TEST_F(EditCommandTest, PlacedWaterSpreadsWhileTheFrameLoopRuns) {
-    const Result result = Edit("place 12 5 12 Water --simulate 30");
+    const Testing::CommandResult result = Edit("place 12 5 12 Water --simulate 30");
     ASSERT_EQ(result.status, 0) << result.output;
     std::vector<Vector3i> expected = {{2, 5, 3}};
     for (int dx = -3; dx <= 3; ++dx) {
@@ -212,7 +187,7 @@ TEST_F(EditCommandTest, PlacedWaterSpreadsWhileTheFrameLoopRuns) {
 }
 
 TEST_F(EditCommandTest, DestroyingTheWallLetsTheStandingWaterIn) {
-    const Result result = Edit("destroy 3 5 3 --simulate 1");
+    const Testing::CommandResult result = Edit("destroy 3 5 3 --simulate 1");
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(Types({{3, 5, 3}, {2, 5, 3}}),
               (std::vector<BlockType>{BlockType::Water, BlockType::Water}));
@@ -245,7 +220,7 @@ TEST_F(EditCommandTest, RefusalsAndBadArgumentsTakeOneLineAndLeaveTheFileAlone) 
     const std::vector<char> before = ReadBytes(file);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const Result result = Edit(c.arguments);
+        const Testing::CommandResult result = Edit(c.arguments);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(LineCount(result.output), 1) << result.output;
         EXPECT_NE(result.output.find(c.fragment), std::string::npos) << result.output;
@@ -259,7 +234,8 @@ TEST_F(EditCommandTest, UnreadableWorldFilesFailWithOneLine) {
     const fs::path files[] = {folder / "missing.dat", folder / "short.dat", folder / "folder.dat"};
     for (const fs::path& path : files) {
         SCOPED_TRACE(path.string());
-        const Result result = RunTarrowind("edit " + path.string() + " set 1 1 1 Stone");
+        const Testing::CommandResult result =
+            RunTarrowind("edit " + path.string() + " set 1 1 1 Stone");
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(LineCount(result.output), 1) << result.output;
         EXPECT_NE(result.output.find(path.string()), std::string::npos) << result.output;

@@ -1,41 +1,21 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/RunTarrowind.h"
+
 namespace {
 
+using Testing::LineCount;
+using Testing::RunTarrowind;
+
 namespace fs = std::filesystem;
-
-struct Result {
-    int status;
-    std::string output;  // standard output and standard error
-};
-
-Result RunTarrowind(const std::string& arguments) {
-    const std::string command =
-        std::string(TARROWIND_EXECUTABLE) + " " + arguments + " 2>&1 </dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    Result result{-1, ""};
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 4096> buffer;
-    while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        result.output.append(buffer.data(), read);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 std::vector<std::uint8_t> ReadFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -58,7 +38,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(_folder); }
 
-    Result Generate(const std::string& arguments) {
+    Testing::CommandResult Generate(const std::string& arguments) {
         return RunTarrowind("--data-dir " + _folder.string() + " generate " + arguments);
     }
     fs::path SaveFile(const std::string& id) const {
@@ -69,7 +49,7 @@ protected:
 };
 
 TEST_F(GenerateCommandTest, WritesTheSaveFileOfTheGeneratedWorld) {
-    const Result result = Generate(
+    const Testing::CommandResult result = Generate(
         "--generator plane --seed abc --world-size 2,1,3 "
         "--dirt-height 3 --id flat");
     ASSERT_EQ(result.status, 0) << result.output;
@@ -104,8 +84,8 @@ TEST_F(GenerateCommandTest, ConfigurationSetsGeneratorFieldsAndCurves) {
     std::ofstream(config) << R"({"_waterHeight": 40,
         "_terrainCurve": {"keys": [{"time": 0, "value": 1}]},
         "_terrainCurveZ": {"keys": [{"time": 0, "value": 0.5}, {"time": 1, "value": 1}]}})";
-    const Result result = Generate("--generator ISLE --seed abc --world-size 1,4,1 --config " +
-                                   config.string() + " --id sea");
+    const Testing::CommandResult result = Generate(
+        "--generator ISLE --seed abc --world-size 1,4,1 --config " + config.string() + " --id sea");
     ASSERT_EQ(result.status, 0) << result.output;
     const std::vector<std::uint8_t> bytes = ReadFile(SaveFile("sea"));
     ASSERT_EQ(bytes.size(), 12u + 8 * 32 * 8 * 2);
@@ -143,15 +123,15 @@ TEST_F(GenerateCommandTest, BadArgumentsAndFailuresEndWithOneLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const Result result = Generate(c.arguments);
+        const Testing::CommandResult result = Generate(c.arguments);
         EXPECT_EQ(result.status, c.status) << result.output;
-        EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
+        EXPECT_EQ(LineCount(result.output), 1) << result.output;
     }
-    const Result blocked =
+    const Testing::CommandResult blocked =
         RunTarrowind("--data-dir " + (_folder / "blocked").string() +
                      " generate --generator plane --seed s --world-size 1,1,1 --id w");
     EXPECT_EQ(blocked.status, 1) << blocked.output;
-    EXPECT_EQ(std::count(blocked.output.begin(), blocked.output.end(), '\n'), 1) << blocked.output;
+    EXPECT_EQ(LineCount(blocked.output), 1) << blocked.output;
 }
 
 }  // namespace
