@@ -7,6 +7,7 @@
 #include "platform/render/Mesh.h"
 #include "render/ChunkBlockCopy.h"
 #include "render/ChunkObject.h"
+#include "render/FaceCulling.h"
 #include "voxel/Block.h"
 #include "voxel/BlockBase.h"
 #include "voxel/BlockRules.h"
@@ -93,11 +94,6 @@ constexpr bool IsModelOrFill(BlockType type) {
     return ToInt(type) >= ToInt(BlockType::ModelFill) && ToInt(type) < ToInt(BlockType::Lamp);
 }
 
-constexpr bool IsFourHalves(BlockType type) {
-    return ToInt(type) >= ToInt(BlockType::HalfTopBrick) &&
-           ToInt(type) <= ToInt(BlockType::HalfBottomGrayBrick);
-}
-
 constexpr bool IsFoliage(BlockType type) {
     return BlockRules::IsAsteriskTranslucentBlock(type);
 }
@@ -106,43 +102,6 @@ constexpr bool IsFoliage(BlockType type) {
 constexpr bool IsCutoutCube(BlockType type) {
     return BlockRules::IsCutoutCollisionBlock(type);
 }
-
-// The culling rules that need no catalogue: all but the half blocks' own faces and the
-// neighbours with a model. A row for each combination of what the rules ask of the current
-// block: cutout, Glass, Water.
-constexpr int CullingRow(bool cutout, bool glass, bool water) {
-    return (cutout ? 4 : 0) | (glass ? 2 : 0) | (water ? 1 : 0);
-}
-
-constexpr bool DrawnToward(int row, BlockType neighbour) {
-    const bool cutout = (row & 4) != 0;
-    const bool glass = (row & 2) != 0;
-    const bool water = (row & 1) != 0;
-    if (IsFourHalves(neighbour) || IsModelOrFill(neighbour) || IsOpen(neighbour)) {
-        return true;
-    }
-    if (IsFoliage(neighbour) || (!cutout && IsCutoutCube(neighbour))) {
-        return true;
-    }
-    if (cutout && !glass && neighbour == BlockType::Glass) {
-        return true;
-    }
-    return neighbour == BlockType::Water && !water;
-}
-
-using CullingTable = std::array<std::array<bool, 256>, 8>;
-
-constexpr CullingTable MakeCullingTable() {
-    CullingTable table{};
-    for (int row = 0; row < 8; ++row) {
-        for (int value = 0; value < 256; ++value) {
-            table[row][value] = DrawnToward(row, static_cast<BlockType>(value));
-        }
-    }
-    return table;
-}
-
-constexpr CullingTable DrawnTowardTable = MakeCullingTable();
 
 constexpr bool OpensEdge(BlockType type) {
     return type == BlockType::Water || IsOpen(type);
@@ -159,74 +118,7 @@ const BlockBase* RecordOf(const BlockTypes* catalogue, BlockType type) {
     return catalogue != nullptr ? catalogue->GetBlockType(type) : nullptr;
 }
 
-// Block::Has3DModel, without the call: the type's model template is present.
-bool HasModel(const BlockTypes* catalogue, BlockType type) {
-    const BlockBase* record = RecordOf(catalogue, type);
-    return record != nullptr && record->Model() != nullptr;
-}
-
-// The answers of HasModel during one build, looked up once per type: the catalogue does not
-// change while a chunk is meshed.
-class ModelCache {
-public:
-    enum Answer : std::int8_t { NotAsked = -1, No = 0, Yes = 1 };
-
-    void Reset(const BlockTypes* catalogue) {
-        _catalogue = catalogue;
-        _answers.fill(NotAsked);
-    }
-    bool HasModel(BlockType type) {
-        std::int8_t& answer = _answers[static_cast<std::uint8_t>(type)];
-        if (answer == NotAsked) [[unlikely]] {
-            answer = VoxelEngine::HasModel(_catalogue, type) ? Yes : No;
-        }
-        return answer == Yes;
-    }
-
-private:
-    const BlockTypes* _catalogue = nullptr;
-    std::array<std::int8_t, 256> _answers{};
-};
-
-ModelCache modelCache;
-
-// The answers of the culling rules during one build, by culling row and neighbour type: the
-// rules without the catalogue, then whether the neighbour's type has a model.
-class CullingCache {
-public:
-    void Reset() {
-        for (auto& row : _answers) {
-            row.fill(NotAsked);
-        }
-    }
-    bool DrawnToward(int row, BlockType neighbour) {
-        std::int8_t& answer = _answers[row][static_cast<std::uint8_t>(neighbour)];
-        if (answer == NotAsked) [[unlikely]] {
-            answer = DrawnTowardTable[row][static_cast<std::uint8_t>(neighbour)] ||
-                     modelCache.HasModel(neighbour);
-        }
-        return answer != 0;
-    }
-
-private:
-    static constexpr std::int8_t NotAsked = -1;
-
-    std::array<std::array<std::int8_t, 256>, 8> _answers{};
-};
-
-CullingCache cullingCache;
-
-// The face that a half block draws whatever lies beyond it; none for a full block.
-std::optional<FaceDirection> AlwaysDrawnFace(BlockVolume volume) {
-    switch (volume) {
-        case BlockVolume::HalfBottom:
-            return FaceDirection::Top;
-        case BlockVolume::HalfTop:
-            return FaceDirection::Bottom;
-        default:
-            return std::nullopt;
-    }
-}
+FaceCulling culling;
 
 // The chunk accessor: coordinates outside 0..7 are read through the world.
 Block& Read(Chunk& chunk, int x, int y, int z) {
@@ -370,8 +262,7 @@ void ChunkRenderer::Render(Chunk& chunk, ChunkObject& chunkObject) {
 void ChunkRenderer::Render(Chunk& chunk, Platform::Mesh& renderMesh,
                            Platform::Mesh& collisionMesh) {
     ClearMesh();
-    modelCache.Reset(BlockTypes::Instance());
-    cullingCache.Reset();
+    culling.Reset(BlockTypes::Instance());
     BuildBlocks(chunk);
     FillMeshes(renderMesh, collisionMesh);
 }
@@ -438,7 +329,7 @@ int ChunkRenderer::RunQuietLifecycles(Chunk& chunk) {
                 if (index >= quiet) {
                     continue;
                 }
-                const bool hasModel = modelCache.HasModel(block.Type());
+                const bool hasModel = culling.HasModel(block.Type());
                 const bool spawned = block.ModelInstance() != nullptr;
                 if (hasModel != spawned) {
                     quiet = index;
@@ -459,7 +350,7 @@ int ChunkRenderer::RunQuietLifecycles(Chunk& chunk) {
 }
 
 void ChunkRenderer::RunModelLifecycle(Block& block) {
-    if (modelCache.HasModel(block.Type())) {
+    if (culling.HasModel(block.Type())) {
         block.Spawn3DModel();
         block.Set3DModelLight();
     } else {
@@ -487,12 +378,12 @@ void ChunkRenderer::BuildBlock(const Reader& reader, BlockType type, int x, int 
             type, x, y, z);
         return;
     }
-    const std::optional<FaceDirection> alwaysDrawn = AlwaysDrawnFace(BlockRules::Volume(type));
+    const std::optional<FaceDirection> alwaysDrawn =
+        FaceCulling::AlwaysDrawnFace(BlockRules::Volume(type));
     const int row =
-        CullingRow(IsCutoutCube(type), type == BlockType::Glass, type == BlockType::Water);
+        FaceCulling::Row(IsCutoutCube(type), type == BlockType::Glass, type == BlockType::Water);
     for (FaceDirection direction : BuildOrder) {
-        if (direction == alwaysDrawn ||
-            cullingCache.DrawnToward(row, neighbours[Index(direction)])) {
+        if (direction == alwaysDrawn || culling.DrawnToward(row, neighbours[Index(direction)])) {
             const Vector3i& step = _faces[Index(direction)].neighbour;
             CreateCubeFace(reader, direction, neighbours,
                            reader.Light(x + step.x, y + step.y, z + step.z), type, x, y, z);
@@ -518,17 +409,13 @@ void ChunkRenderer::FillMeshes(Platform::Mesh& renderMesh, Platform::Mesh& colli
     collisionMesh.SetTriangles(1, Triangles(CollisionOnlySubMesh));
 }
 
-// The rules in any order give the same answer: none has an effect.
 bool ChunkRenderer::IsFaceRenderable(BlockVolume currentBlockVolume, bool currentBlockIsCutout,
                                      const Block& current, const Block& faceNeighbour,
                                      FaceDirection faceDirection) {
-    if (faceDirection == AlwaysDrawnFace(currentBlockVolume)) {
-        return true;
-    }
-    const int row = CullingRow(currentBlockIsCutout, current.Type() == BlockType::Glass,
-                               current.Type() == BlockType::Water);
-    return DrawnTowardTable[row][faceNeighbour.ByteType()] ||
-           HasModel(BlockTypes::Instance(), faceNeighbour.Type());
+    const int row = FaceCulling::Row(currentBlockIsCutout, current.Type() == BlockType::Glass,
+                                     current.Type() == BlockType::Water);
+    return FaceCulling::IsFaceRenderable(currentBlockVolume, row, faceNeighbour.Type(),
+                                         faceDirection, BlockTypes::Instance());
 }
 
 void ChunkRenderer::CreateTopFace(const Block& neighbour, const Block& block, Chunk& chunk, int x,

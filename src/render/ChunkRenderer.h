@@ -20,8 +20,6 @@ class Mesh;
 
 namespace VoxelEngine {
 
-class BlockBase;
-class BlockTypes;
 class ChunkObject;
 
 // Turns the blocks of one chunk into a render mesh (submeshes opaque, water, cutout) and a

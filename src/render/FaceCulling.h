@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "render/ChunkRenderer.h"
+#include "voxel/BlockType.h"
+#include "voxel/BlockVolume.h"
+
+namespace VoxelEngine {
+
+class BlockTypes;
+
+// The culling rules of cube faces, with the answers of one build remembered by type: the rules
+// do not change while a chunk is meshed, and the catalogue (which knows the types with a model)
+// neither.
+class FaceCulling {
+public:
+    using FaceDirection = ChunkRenderer::FaceDirection;
+
+    // What the rules ask of the block whose face it is: cutout, Glass, Water.
+    static constexpr int Row(bool cutout, bool glass, bool water) {
+        return (cutout ? 4 : 0) | (glass ? 2 : 0) | (water ? 1 : 0);
+    }
+    // The face that a half block draws whatever lies beyond it; none for a full block.
+    static std::optional<FaceDirection> AlwaysDrawnFace(BlockVolume volume);
+    // The rules for a neighbour type, the catalogue asked now.
+    static bool IsFaceRenderable(BlockVolume volume, int row, BlockType neighbour,
+                                 FaceDirection direction, const BlockTypes* catalogue);
+    // Block::Has3DModel of the type, the catalogue asked now.
+    static bool HasModel(const BlockTypes* catalogue, BlockType type);
+
+    // Forgets the answers; a build starts with it.
+    void Reset(const BlockTypes* catalogue);
+    // The rules except the half block's own face, answered once per row and type.
+    bool DrawnToward(int row, BlockType neighbour);
+    // Answered once per type.
+    bool HasModel(BlockType type);
+
+private:
+    static constexpr std::int8_t NotAsked = -1;
+    static constexpr int RowCount = 8;
+    static constexpr int TypeCount = 256;
+
+    const BlockTypes* _catalogue = nullptr;
+    std::array<std::int8_t, TypeCount> _hasModel{};
+    std::array<std::array<std::int8_t, TypeCount>, RowCount> _drawnToward{};
+};
+
+}  // namespace VoxelEngine
