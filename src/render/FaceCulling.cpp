@@ -59,17 +59,6 @@ constexpr Table DrawnWithoutModelsTable = MakeTable();
 
 }  // namespace
 
-std::optional<FaceCulling::FaceDirection> FaceCulling::AlwaysDrawnFace(BlockVolume volume) {
-    switch (volume) {
-        case BlockVolume::HalfBottom:
-            return FaceDirection::Top;
-        case BlockVolume::HalfTop:
-            return FaceDirection::Bottom;
-        default:
-            return std::nullopt;
-    }
-}
-
 // The rules in any order give the same answer: none has an effect.
 bool FaceCulling::IsFaceRenderable(BlockVolume volume, int row, BlockType neighbour,
                                    FaceDirection direction, const BlockTypes* catalogue) {
@@ -91,21 +80,10 @@ void FaceCulling::Reset(const BlockTypes* catalogue) {
     }
 }
 
-bool FaceCulling::DrawnToward(int row, BlockType neighbour) {
-    std::int8_t& answer = _drawnToward[row][static_cast<std::uint8_t>(neighbour)];
-    if (answer == NotAsked) [[unlikely]] {
-        answer = DrawnWithoutModelsTable[row][static_cast<std::uint8_t>(neighbour)] ||
-                 HasModel(neighbour);
-    }
-    return answer != 0;
-}
-
-bool FaceCulling::HasModel(BlockType type) {
-    std::int8_t& answer = _hasModel[static_cast<std::uint8_t>(type)];
-    if (answer == NotAsked) [[unlikely]] {
-        answer = HasModel(_catalogue, type) ? 1 : 0;
-    }
-    return answer != 0;
+std::int8_t FaceCulling::AskDrawnToward(int row, BlockType neighbour) {
+    const bool drawn =
+        DrawnWithoutModelsTable[row][static_cast<std::uint8_t>(neighbour)] || HasModel(neighbour);
+    return drawn ? 1 : 0;
 }
 
 }  // namespace VoxelEngine

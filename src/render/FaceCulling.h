@@ -24,7 +24,16 @@ public:
         return (cutout ? 4 : 0) | (glass ? 2 : 0) | (water ? 1 : 0);
     }
     // The face that a half block draws whatever lies beyond it; none for a full block.
-    static std::optional<FaceDirection> AlwaysDrawnFace(BlockVolume volume);
+    static std::optional<FaceDirection> AlwaysDrawnFace(BlockVolume volume) {
+        switch (volume) {
+            case BlockVolume::HalfBottom:
+                return FaceDirection::Top;
+            case BlockVolume::HalfTop:
+                return FaceDirection::Bottom;
+            default:
+                return std::nullopt;
+        }
+    }
     // The rules for a neighbour type, the catalogue asked now.
     static bool IsFaceRenderable(BlockVolume volume, int row, BlockType neighbour,
                                  FaceDirection direction, const BlockTypes* catalogue);
@@ -34,14 +43,28 @@ public:
     // Forgets the answers; a build starts with it.
     void Reset(const BlockTypes* catalogue);
     // The rules except the half block's own face, answered once per row and type.
-    bool DrawnToward(int row, BlockType neighbour);
+    bool DrawnToward(int row, BlockType neighbour) {
+        std::int8_t& answer = _drawnToward[row][static_cast<std::uint8_t>(neighbour)];
+        if (answer == NotAsked) [[unlikely]] {
+            answer = AskDrawnToward(row, neighbour);
+        }
+        return answer != 0;
+    }
     // Answered once per type.
-    bool HasModel(BlockType type);
+    bool HasModel(BlockType type) {
+        std::int8_t& answer = _hasModel[static_cast<std::uint8_t>(type)];
+        if (answer == NotAsked) [[unlikely]] {
+            answer = HasModel(_catalogue, type) ? 1 : 0;
+        }
+        return answer != 0;
+    }
 
 private:
     static constexpr std::int8_t NotAsked = -1;
     static constexpr int RowCount = 8;
     static constexpr int TypeCount = 256;
+
+    std::int8_t AskDrawnToward(int row, BlockType neighbour);
 
     const BlockTypes* _catalogue = nullptr;
     std::array<std::int8_t, TypeCount> _hasModel{};
