@@ -6,14 +6,13 @@
 #include <fstream>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
+#include "DefaultBlockList.h"
 #include "Subcommands.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Template.h"
 #include "render/WorldLighting.h"
 #include "voxel/Block.h"
 #include "voxel/BlockBaseList.h"
@@ -44,7 +43,6 @@ using VoxelEngine::WorldLoadException;
 // The frame loop of --simulate.
 constexpr float FrameSeconds = 1.0f / 60;
 constexpr double MaxSimulateSeconds = 3600;
-constexpr const char* BlockListPath = "worlds/default/BlockBaseList.json";
 
 struct EditOptions {
     std::string file;
@@ -117,35 +115,9 @@ void SaveWorld(const World& world, const fs::path& path) {
     WorldSaveFileController::ReplaceFile(temp, path, true);
 }
 
-std::string ReadContent(const std::string& relativePath) {
-    const fs::path path = fs::path(TARROWIND_CONTENT_DIR) / relativePath;
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    if (!file) {
-        throw EditError(fmt::format("cannot read the block list {}", path.string()));
-    }
-    return text.str();
-}
-
-// Until bundles exist, the particle and model templates the block list names stand in empty.
-std::shared_ptr<Platform::Asset> EmptyTemplate(std::string_view name, const std::type_info& kind) {
-    if (kind != typeid(Platform::Template)) {
-        return nullptr;
-    }
-    return std::make_shared<Platform::Template>(std::string(name),
-                                                nlohmann::json{{"name", std::string(name)}});
-}
-
 // The catalogue of the default world's block list, as a world scene builds it.
 void CreateCatalogue(Platform::Engine& engine) {
-    engine.Assets().AddSource(EmptyTemplate);
-    std::shared_ptr<VoxelEngine::BlockBaseList> list = VoxelEngine::LoadBlockBaseList(
-        "BlockBaseList", ReadContent(BlockListPath), engine.Assets());
-    if (list == nullptr) {
-        throw EditError(fmt::format("the block list {} is broken", BlockListPath));
-    }
-    engine.Assets().Add(list);
+    LoadDefaultBlockList(engine);
     std::shared_ptr<const VoxelEngine::WorldData> data = VoxelEngine::LoadWorldData(
         "EditedWorld", R"({"_blockBaseListAsset": "BlockBaseList"})", engine.Assets());
     VoxelEngine::BlockTypes::SetWorldDataSource([data] { return data; });
@@ -236,6 +208,8 @@ int RunEdit(const EditOptions& options) {
     } catch (const WorldLoadException& e) {
         fmt::print(stderr, "tarrowind edit: {}\n", e.what());
     } catch (const EditError& e) {
+        fmt::print(stderr, "tarrowind edit: {}\n", e.what());
+    } catch (const ContentError& e) {
         fmt::print(stderr, "tarrowind edit: {}\n", e.what());
     } catch (const fs::filesystem_error& e) {
         fmt::print(stderr, "tarrowind edit: cannot write {}: {}\n", path.string(),

@@ -3,18 +3,15 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <span>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "DefaultBlockList.h"
 #include "Subcommand.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Template.h"
 #include "platform/render/Mesh.h"
 #include "render/ChunkRenderer.h"
 #include "voxel/BlockBaseList.h"
@@ -28,8 +25,6 @@ namespace {
 
 using VoxelEngine::ChunkRenderer;
 
-constexpr const char* BlockListPath = "worlds/default/BlockBaseList.json";
-
 void AddSwitch(CLI::App& command, const std::string& name, bool& value,
                const std::string& description) {
     command
@@ -40,35 +35,10 @@ void AddSwitch(CLI::App& command, const std::string& name, bool& value,
         ->default_str(value ? "on" : "off");
 }
 
-std::string ReadBlockList() {
-    const std::filesystem::path path = std::filesystem::path(TARROWIND_CONTENT_DIR) / BlockListPath;
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    if (!file) {
-        throw std::runtime_error(fmt::format("cannot read the block list {}", path.string()));
-    }
-    return text.str();
-}
-
-// Until bundles exist, the particle and model templates the block list names stand in empty.
-std::shared_ptr<Platform::Asset> EmptyTemplate(std::string_view name, const std::type_info& kind) {
-    if (kind != typeid(Platform::Template)) {
-        return nullptr;
-    }
-    return std::make_shared<Platform::Template>(std::string(name),
-                                                nlohmann::json{{"name", std::string(name)}});
-}
-
 // The catalogue gives the atlas tiles and tells the model blocks.
 void CreateCatalogue(Platform::Engine& engine) {
-    engine.Assets().AddSource(EmptyTemplate);
     const Platform::LogCapture quiet;
-    std::shared_ptr<VoxelEngine::BlockBaseList> list =
-        VoxelEngine::LoadBlockBaseList("BlockBaseList", ReadBlockList(), engine.Assets());
-    if (list == nullptr) {
-        throw std::runtime_error(fmt::format("the block list {} is broken", BlockListPath));
-    }
+    std::shared_ptr<VoxelEngine::BlockBaseList> list = LoadDefaultBlockList(engine);
     auto& catalogue = engine.CreateObject("BlockTypes").AddComponent<VoxelEngine::BlockTypes>();
     catalogue.CreateBlockBaseList(*list);
 }
