@@ -15,8 +15,8 @@ void Block::PublishLight() const {
     StoreInWorldBytes();
 }
 
-IBlockModel* Block::ModelInstance() const {
-    return _chunk != nullptr ? _chunk->WorldRef().ModelInstanceOf(*this) : nullptr;
+IBlockModel* Block::FindModelInstance() const {
+    return _chunk->WorldRef().ModelInstanceOf(*this);
 }
 
 void Block::SetModelInstance(IBlockModel* instance) {

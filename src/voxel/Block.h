@@ -53,7 +53,8 @@ public:
     void SetLight(int light);
 
     // The spawned model of a furniture block, or null. Kept by the world beside the block and
-    // bound to its cell; a block without a chunk has none.
+    // bound to its cell; a block without a chunk has none. Inline in Chunk.h: null at once in a
+    // chunk that holds no model.
     IBlockModel* ModelInstance() const;
     void SetModelInstance(IBlockModel* instance);
 
@@ -125,6 +126,8 @@ private:
     }
     void StoreInSlot(const Block& source, Chunk& chunk);
     void StoreInWorldBytes() const;
+    // The world's table lookup behind ModelInstance; the block has a chunk.
+    IBlockModel* FindModelInstance() const;
     // Marks the chunk dirty and writes the light through; the block has a chunk.
     void PublishLight() const;
 

@@ -45,6 +45,9 @@ public:
     // Also stores this chunk in the object's own chunk reference.
     void SetChunkObject(IChunkObject* chunkObject);
 
+    // Model instances the world holds for this chunk's blocks.
+    int ModelInstanceCount() const { return _modelInstanceCount; }
+
 private:
     friend class World;
 
@@ -65,7 +68,15 @@ private:
     std::int16_t _wy = 0;
     std::int16_t _wz = 0;
     IChunkObject* _chunkObject = nullptr;
+    int _modelInstanceCount = 0;
 };
+
+inline IBlockModel* Block::ModelInstance() const {
+    if (_chunk == nullptr || _chunk->ModelInstanceCount() == 0) {
+        return nullptr;
+    }
+    return FindModelInstance();
+}
 
 inline Block& Chunk::operator()(int lx, int ly, int lz) {
     if (((lx | ly | lz) & ~Mask) != 0) {

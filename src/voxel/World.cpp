@@ -210,10 +210,11 @@ IBlockModel* World::ModelInstanceOf(const Block& block) const {
 }
 
 void World::SetModelInstanceOf(const Block& block, IBlockModel* instance) {
+    Chunk& chunk = *block.GetChunk();
     if (instance == nullptr) {
-        _modelInstances.erase(&block);
-    } else {
-        _modelInstances[&block] = instance;
+        chunk._modelInstanceCount -= static_cast<int>(_modelInstances.erase(&block));
+    } else if (_modelInstances.insert_or_assign(&block, instance).second) {
+        ++chunk._modelInstanceCount;
     }
 }
 
