@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/anim/Curve.h"
 #include "terrain/TerrainGenerator.h"
 
@@ -25,6 +27,8 @@ private:
     static Cell ColumnRule(int y, int surfaceHeight);
 
     Platform::Curve _terrainCurve;
+    // The curve per z row, evaluated at the first slab of a generation.
+    std::vector<float> _curveZByRow;
 };
 
 }  // namespace VoxelEngine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/anim/Curve.h"
 #include "terrain/TerrainGenerator.h"
 
@@ -28,6 +30,8 @@ private:
 
     Platform::Curve _terrainCurve;
     Platform::Curve _terrainCurveZ;
+    // The z curve per row, evaluated at the first slab of a generation.
+    std::vector<float> _curveZByRow;
 };
 
 }  // namespace VoxelEngine
