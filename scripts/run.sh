@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the game. Arguments go to tarrowind.
+# Installs what is missing, builds the game and starts it. Arguments go to tarrowind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-BUILD_TYPE=Release bash scripts/build.sh build-release -DTARROWIND_BENCHMARKS=OFF
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DTARROWIND_BENCHMARKS=OFF >/dev/null
+cmake --build build-release -j "$(nproc)" --target tarrowind
 exec build-release/app/tarrowind "$@"
