@@ -59,4 +59,12 @@ void Curve::SortKeys() {
                      [](const Key& a, const Key& b) { return a.time < b.time; });
 }
 
+void Curve::EvaluateSteps(int count, std::vector<float>& values) const {
+    values.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        values[static_cast<std::size_t>(i)] =
+            Evaluate(static_cast<float>(i) / static_cast<float>(count));
+    }
+}
+
 }  // namespace Platform

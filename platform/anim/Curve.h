@@ -26,6 +26,8 @@ public:
 
     // 0 without keys.
     float Evaluate(float time) const;
+    // values[i] = Evaluate(i / count) for i in 0..count - 1, in float.
+    void EvaluateSteps(int count, std::vector<float>& values) const;
 
     const std::vector<Key>& Keys() const { return _keys; }
 

@@ -46,11 +46,7 @@ void FlatLandTerrainGenerator::FillSlab(World& world, int x) {
     Noise().Heights(x, 0, buffers.heights);
     const float curveX = _terrainCurve.Evaluate(static_cast<float>(x) / static_cast<float>(sizeX));
     if (x == 0 || _curveZByRow.size() != static_cast<std::size_t>(sizeZ)) {
-        _curveZByRow.resize(static_cast<std::size_t>(sizeZ));
-        for (int z = 0; z < sizeZ; ++z) {
-            _curveZByRow[static_cast<std::size_t>(z)] =
-                _terrainCurve.Evaluate(static_cast<float>(z) / static_cast<float>(sizeZ));
-        }
+        _terrainCurve.EvaluateSteps(sizeZ, _curveZByRow);
     }
     for (int z = 0; z < sizeZ; ++z) {
         const float curveZ = _curveZByRow[static_cast<std::size_t>(z)];

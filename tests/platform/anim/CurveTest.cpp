@@ -58,6 +58,16 @@ TEST(CurveTest, EvaluatesHermiteSegmentsAndHoldsTheEnds) {
     }
 }
 
+TEST(CurveTest, StepsAreTheValuesAtEvenFractions) {
+    const Curve curve({{0, 0, 0, 0}, {1, 1, 0, 0}});
+    std::vector<float> values{9, 9, 9, 9, 9, 9};
+    curve.EvaluateSteps(3, values);
+    ASSERT_EQ(values.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(values[i], curve.Evaluate(static_cast<float>(i) / 3.0f)) << i;
+    }
+}
+
 TEST(CurveTest, ReadsItsKeysFromData) {
     const nlohmann::json data = nlohmann::json::parse(R"({"keys": [
         {"time": 1, "value": 2, "inTangent": 0.5, "outTangent": 0.25},
