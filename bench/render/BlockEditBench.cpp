@@ -1,24 +1,15 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
+#include "DefaultBenchWorld.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/Template.h"
 #include "render/ChunkObject.h"
 #include "render/ChunkRenderer.h"
 #include "render/WorldLighting.h"
-#include "terrain/SquareBlockTerrainGenerator.h"
-#include "voxel/BlockBaseList.h"
-#include "voxel/BlockTypes.h"
 #include "voxel/IWorldLighting.h"
-#include "voxel/VoxelAssetLoader.h"
 #include "voxel/World.h"
 
 namespace VoxelEngine {
@@ -27,22 +18,6 @@ namespace {
 constexpr float FrameSeconds = 1.0f / 60;
 // A mark is taken up in one after-update pass and rebuilt in the next.
 constexpr int FramesPerRebuild = 2;
-
-std::string ReadContent(const std::string& path) {
-    std::ifstream file(std::string(TARROWIND_CONTENT_DIR) + "/" + path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Empty templates for the particle and model names of the block list.
-std::shared_ptr<Platform::Asset> AnyTemplate(std::string_view name, const std::type_info& kind) {
-    if (kind != typeid(Platform::Template)) {
-        return nullptr;
-    }
-    return std::make_shared<Platform::Template>(std::string(name),
-                                                nlohmann::json{{"name", std::string(name)}});
-}
 
 // The game's chunk object, counting the rebuilds its after-update pass runs.
 class CountingChunkObject : public ChunkObject {
@@ -55,27 +30,11 @@ public:
     static inline std::size_t rebuilds = 0;
 };
 
-// The default world (24 x 4 x 24 chunks) from the hills-and-caves generator with its trees, the
-// default block list as the catalogue, the block lighting installed, and a chunk object in the
-// engine on every chunk, each meshed once.
+// The default bench world with the block lighting installed and a chunk object in the engine on
+// every chunk, each meshed once.
 class EditedWorld {
 public:
     EditedWorld() {
-        Platform::LogCapture quiet;
-        _engine.Assets().AddSource(AnyTemplate);
-        _blockList = LoadBlockBaseList(
-            "BlockBaseList", ReadContent("worlds/default/BlockBaseList.json"), _engine.Assets());
-        auto& catalogue = _engine.CreateObject("catalogue").AddComponent<BlockTypes>();
-        if (_blockList != nullptr) {
-            catalogue.CreateBlockBaseList(*_blockList);
-        }
-        auto& generator =
-            _engine.CreateObject("generator").AddComponent<SquareBlockTerrainGenerator>();
-        generator.SetSeed("Tarrowind");
-        generator.SetDirtHeight(12);
-        Platform::Random::SetSeed(1);  // the trees
-        Run(generator, generator.CreateWorldFromSeed(_world));
-        Run(generator, generator.DrawProps(_world));
         InstallBlockLighting();
         CreateChunkObjects();
     }
@@ -85,8 +44,8 @@ public:
         ChunkObject::Clear();
     }
 
-    bool HasCatalogue() const { return _blockList != nullptr; }
-    World& Get() { return _world; }
+    bool HasCatalogue() const { return _base.HasCatalogue(); }
+    World& Get() { return _base.Get(); }
 
     // The topmost covering block of the column: where the player digs or builds.
     Block& Surface(int x, int z) {
@@ -115,16 +74,9 @@ private:
         _engine.RunFrames(FramesPerRebuild, FrameSeconds);
     }
 
-    void Run(Platform::Component& owner, Platform::Task task) {
-        Platform::TaskHandle handle = owner.StartTask(std::move(task));
-        while (handle.IsRunning()) {
-            _engine.RunFrame(FrameSeconds);
-        }
-    }
-
-    Platform::Engine _engine;
-    std::shared_ptr<BlockBaseList> _blockList;
-    World _world{"default", "", 24, 4, 24};
+    DefaultBenchWorld _base;
+    World& _world = _base.Get();
+    Platform::Engine& _engine = _base.GetEngine();
 };
 
 // Digs a surface block out or puts it back, refreshes the world around it, then runs the frames

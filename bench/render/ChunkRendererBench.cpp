@@ -1,75 +1,31 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/Template.h"
+#include "DefaultBenchWorld.h"
 #include "platform/render/Mesh.h"
 #include "render/ChunkRenderer.h"
-#include "terrain/SquareBlockTerrainGenerator.h"
-#include "voxel/BlockBaseList.h"
-#include "voxel/BlockTypes.h"
-#include "voxel/VoxelAssetLoader.h"
 #include "voxel/World.h"
 
 namespace VoxelEngine {
 namespace {
 
-std::string ReadContent(const std::string& path) {
-    std::ifstream file(std::string(TARROWIND_CONTENT_DIR) + "/" + path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Empty templates for the particle and model names of the block list.
-std::shared_ptr<Platform::Asset> AnyTemplate(std::string_view name, const std::type_info& kind) {
-    if (kind != typeid(Platform::Template)) {
-        return nullptr;
-    }
-    return std::make_shared<Platform::Template>(std::string(name),
-                                                nlohmann::json{{"name", std::string(name)}});
-}
-
-// The default world (24 x 4 x 24 chunks) from the hills-and-caves generator, with its trees in
-// the same places every run, and the default block list as the catalogue.
+// The default bench world with a render and a collision mesh for every chunk.
 class MeshedWorld {
 public:
-    MeshedWorld() {
-        Platform::LogCapture quiet;
-        _engine.Assets().AddSource(AnyTemplate);
-        _blockList = LoadBlockBaseList(
-            "BlockBaseList", ReadContent("worlds/default/BlockBaseList.json"), _engine.Assets());
-        auto& catalogue = _engine.CreateObject("catalogue").AddComponent<BlockTypes>();
-        if (_blockList != nullptr) {
-            catalogue.CreateBlockBaseList(*_blockList);
-        }
-        auto& generator =
-            _engine.CreateObject("generator").AddComponent<SquareBlockTerrainGenerator>();
-        generator.SetSeed("Tarrowind");
-        generator.SetDirtHeight(12);
-        Platform::Random::SetSeed(1);  // the trees
-        Run(generator, generator.CreateWorldFromSeed(_world));
-        Run(generator, generator.DrawProps(_world));
-        _meshes.resize(_world.Chunks().size());
-    }
+    MeshedWorld() { _meshes.resize(_world.Get().Chunks().size()); }
 
-    bool HasCatalogue() const { return _blockList != nullptr; }
+    bool HasCatalogue() const { return _world.HasCatalogue(); }
 
     // Meshes every chunk; gives the number of quads emitted.
     std::size_t MeshAll() {
         std::size_t quads = 0;
         std::size_t i = 0;
-        for (Chunk& chunk : _world.Chunks()) {
+        for (Chunk& chunk : _world.Get().Chunks()) {
             ChunkRenderer::Render(chunk, _meshes[i].render, _meshes[i].collision);
             quads += ChunkRenderer::Vertices().size() / 4;
             ++i;
@@ -77,7 +33,7 @@ public:
         return quads;
     }
 
-    std::size_t ChunkCount() { return _world.Chunks().size(); }
+    std::size_t ChunkCount() { return _world.Get().Chunks().size(); }
 
 private:
     struct Meshes {
@@ -85,16 +41,7 @@ private:
         Platform::Mesh collision;
     };
 
-    void Run(Platform::Component& owner, Platform::Task task) {
-        Platform::TaskHandle handle = owner.StartTask(std::move(task));
-        while (handle.IsRunning()) {
-            _engine.RunFrame(1.0f / 60);
-        }
-    }
-
-    Platform::Engine _engine;
-    std::shared_ptr<BlockBaseList> _blockList;
-    World _world{"default", "", 24, 4, 24};
+    DefaultBenchWorld _world;
     std::vector<Meshes> _meshes;
 };
 
