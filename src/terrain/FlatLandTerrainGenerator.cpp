@@ -44,13 +44,9 @@ void FlatLandTerrainGenerator::FillSlab(World& world, int x) {
     const int sizeZ = world.WorldVisibleSizeZ();
     ColumnBuffers& buffers = Buffers(world);
     Noise().Heights(x, 0, buffers.heights);
-    const float curveX = _terrainCurve.Evaluate(static_cast<float>(x) / static_cast<float>(sizeX));
-    if (x == 0 || _curveZByRow.size() != static_cast<std::size_t>(sizeZ)) {
-        _terrainCurve.EvaluateSteps(sizeZ, _curveZByRow);
-    }
+    _curves.Prepare(_terrainCurve, _terrainCurve, x, sizeX, sizeZ);
     for (int z = 0; z < sizeZ; ++z) {
-        const float curveZ = _curveZByRow[static_cast<std::size_t>(z)];
-        const int surface = SurfaceHeight(buffers.heights[z], curveX, curveZ);
+        const int surface = SurfaceHeight(buffers.heights[z], _curves.AlongX(), _curves.AlongZ(z));
         for (int y = 0; y < sizeY; ++y) {
             Place(world, x, y, z, ColumnRule(y, surface));
         }

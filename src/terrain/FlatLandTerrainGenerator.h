@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/anim/Curve.h"
+#include "terrain/SlabCurves.h"
 #include "terrain/TerrainGenerator.h"
 
 namespace VoxelEngine {
@@ -27,8 +26,7 @@ private:
     static Cell ColumnRule(int y, int surfaceHeight);
 
     Platform::Curve _terrainCurve;
-    // The curve per z row, evaluated at the first slab of a generation.
-    std::vector<float> _curveZByRow;
+    SlabCurves _curves;
 };
 
 }  // namespace VoxelEngine

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/anim/Curve.h"
+#include "terrain/SlabCurves.h"
 #include "terrain/TerrainGenerator.h"
 
 namespace VoxelEngine {
@@ -30,8 +29,7 @@ private:
 
     Platform::Curve _terrainCurve;
     Platform::Curve _terrainCurveZ;
-    // The z curve per row, evaluated at the first slab of a generation.
-    std::vector<float> _curveZByRow;
+    SlabCurves _curves;
 };
 
 }  // namespace VoxelEngine
