@@ -31,6 +31,7 @@ void WorldData::VisitFields(Platform::FieldVisitor& visitor) {
     visitor.Field("_npcAsset", _npcAsset);
     visitor.Field("_lowEndnpcAsset", _lowEndnpcAsset);
     visitor.Field("particlesAsset", particlesAsset);
+    visitor.Field("_terrainGeneratorAsset", _terrainGeneratorAsset);
 }
 
 }  // namespace VoxelEngine

@@ -49,6 +49,9 @@ public:
     // Name of a ParticlesData asset.
     const std::string& Particles() const { return particlesAsset; }
     bool HasParticles() const { return !particlesAsset.empty(); }
+    // Name of the template that holds the world's terrain generator; empty for a world that is
+    // never generated.
+    const std::string& TerrainGeneratorAsset() const { return _terrainGeneratorAsset; }
 
     void VisitFields(Platform::FieldVisitor& visitor);
 
@@ -69,6 +72,7 @@ private:
     std::string _npcAsset;
     std::string _lowEndnpcAsset;
     std::string particlesAsset;
+    std::string _terrainGeneratorAsset;
 };
 
 }  // namespace VoxelEngine
