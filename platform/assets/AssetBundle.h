@@ -1,13 +1,16 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/assets/AssetBundleRequest.h"
@@ -72,13 +75,17 @@ private:
     AssetBundle(std::unique_ptr<ZipArchive> archive, BundleManifest manifest);
     static std::shared_ptr<AssetBundle> Open(std::unique_ptr<ZipArchive> archive);
 
-    // What a mounted table asks: like LoadAsset, but a damaged asset is logged and gives null.
+    // What a mounted table asks: like LoadAsset, but keeps serving decoded assets after
+    // Unload(false), and logs a damaged asset instead of throwing.
     std::shared_ptr<Asset> Find(std::string_view assetName, const std::type_info& kind,
                                 const AssetTable& references);
+    // Thread-safe. Throws InvalidBundle.
+    std::vector<std::uint8_t> ReadEntry(const BundleManifest::Entry& entry,
+                                        std::atomic<std::uint64_t>* bytesRead = nullptr) const;
+    // The cached asset, else the bytes decoded and cached. Throws InvalidBundle.
+    std::shared_ptr<Asset> Decoded(const BundleManifest::Entry& entry,
+                                   std::vector<std::uint8_t> bytes, const AssetTable& references);
     std::shared_ptr<Asset> Cached(const BundleManifest::Entry& entry) const;
-    std::vector<std::uint8_t> ReadEntry(const BundleManifest::Entry& entry);
-    std::shared_ptr<Asset> Decode(const BundleManifest::Entry& entry,
-                                  std::vector<std::uint8_t> bytes, const AssetTable& references);
     const AssetTable& References() const;
 
     BundleManifest _manifest;
@@ -86,8 +93,8 @@ private:
     mutable std::mutex _archiveLock;
     std::unique_ptr<ZipArchive> _archive;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> _decoded;  // by archive path
-    std::map<AssetTable*, int> _mounts;
-    AssetTable* _lastMounted = nullptr;
+    std::set<std::string, std::less<>> _decoding;      // breaks reference cycles between records
+    std::vector<std::pair<AssetTable*, int>> _mounts;  // in mount order
     AssetTable _ownAssets;
 };
 

@@ -42,6 +42,8 @@ public:
     // Empty when the archive path is safe: lower case, under "assets/", "/" only, no empty,
     // "." or ".." segment.
     static std::string PathProblem(std::string_view path);
+    // "worlds/isle/IsleWorldData.json" -> "assets/worlds/isle/isleworlddata.json".
+    static std::string ArchivePath(std::string_view file);
     // "assets/worlds/isle/isleworlddata.json" -> "isleworlddata".
     static std::string BareName(std::string_view path);
 };
