@@ -4,6 +4,7 @@ namespace Tarrowind {
 
 std::vector<Subcommand> AddSubcommands(CLI::App& app) {
     return {
+        AddBundleCommand(app),
         AddEditCommand(app),
         AddGenerateCommand(app),
         AddInspectCommand(app),

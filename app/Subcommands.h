@@ -9,6 +9,9 @@ namespace Tarrowind {
 // Every subcommand of `tarrowind`, each defined in its own file of app/.
 std::vector<Subcommand> AddSubcommands(CLI::App& app);
 
+// tarrowind bundle pack DIR --out FILE | list FILE
+Subcommand AddBundleCommand(CLI::App& app);
+
 // tarrowind edit FILE set X Y Z TYPE | place X Y Z TYPE [--simulate SECONDS]
 //                     | destroy X Y Z [--simulate SECONDS]
 Subcommand AddEditCommand(CLI::App& app);
