@@ -10,6 +10,7 @@
 #include "Subcommand.h"
 #include "Subcommands.h"
 #include "Version.h"
+#include "platform/device/LaunchArguments.h"
 #include "platform/io/AppPaths.h"
 
 namespace Tarrowind {
@@ -32,9 +33,23 @@ bool SetUpPaths(const std::string& dataDir) {
     return true;
 }
 
+// The link the desktop opens the game with ("tarrowind://home?..."), alone, without a
+// subcommand.
+CLI::Option* AddDeepLink(CLI::App& app, std::string& link) {
+    return app
+        .add_option("link", link, "A tarrowind:// link to open the game with (from the desktop)")
+        ->check([](const std::string& text) {
+            return text.starts_with("tarrowind://") ? std::string()
+                                                    : "not a tarrowind:// link: " + text;
+        });
+}
+
 void PrintOverview(const CLI::App& app) {
     const Platform::AppPaths& paths = Platform::AppPaths::Current();
     fmt::print("Tarrowind {}\n", Version);
+    if (!Platform::LaunchArguments::DeepLink().empty()) {
+        fmt::print("Opened with: {}\n", Platform::LaunchArguments::DeepLink());
+    }
     fmt::print("Data folder: {}\nSettings folder: {}\n\n", paths.Data().string(),
                paths.Config().string());
     const auto subcommands = app.get_subcommands([](const CLI::App*) { return true; });
@@ -59,9 +74,15 @@ int RunCommandLine(int argc, char** argv) {
                    "Keep worlds, settings and downloads under this folder "
                    "(default: TARROWIND_DATA_DIR, else the XDG folders)");
 
+    std::string deepLink;
+    AddDeepLink(app, deepLink);
+
     const std::vector<Subcommand> subcommands = AddSubcommands(app);
     try {
         app.parse(argc, argv);
+        if (!deepLink.empty() && !app.get_subcommands().empty()) {
+            throw CLI::ValidationError("link", "a tarrowind:// link takes no subcommand");
+        }
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForVersion& e) {
@@ -74,6 +95,7 @@ int RunCommandLine(int argc, char** argv) {
     if (!SetUpPaths(dataDir)) {
         return ExitFailure;
     }
+    Platform::LaunchArguments::SetDeepLink(deepLink);
     for (const Subcommand& subcommand : subcommands) {
         if (subcommand.command->parsed()) {
             return subcommand.run();

@@ -1,6 +1,8 @@
 #include "platform/device/DesktopNativeClasses.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/device/DesktopAnalyticsLogger.h"
 #include "platform/device/DesktopCrashReporter.h"
@@ -16,6 +18,31 @@ namespace Platform {
 
 namespace {
 
+using ClassTable = std::vector<std::pair<std::string, NativeMethods>>;
+
+ClassTable Classes(const std::filesystem::path& data,
+                   const std::shared_ptr<DesktopNotifications>& notifications) {
+    using std::make_shared;
+    return {
+        {"NotificationPluginBridgeInterface", DesktopNotifications::Methods(notifications)},
+        {"UrlSchemePluginBridgeInterface",
+         DesktopUrlScheme::Methods(make_shared<DesktopUrlScheme>())},
+        {"RemoteConfigurationPluginBridgeInterface",
+         DesktopRemoteConfiguration::Methods(make_shared<DesktopRemoteConfiguration>(data))},
+        {"RegionResolverPluginBridgeInterface", DesktopRegion::Methods()},
+        {"FasterLoggerPluginBridgeInterface",
+         DesktopAnalyticsLogger::Methods(
+             make_shared<DesktopAnalyticsLogger>(data, "FasterLoggerEvents.jsonl"))},
+        {"FirebaseLoggerPluginBridgeInterface",
+         DesktopAnalyticsLogger::Methods(
+             make_shared<DesktopAnalyticsLogger>(data, "FirebaseLoggerEvents.jsonl"))},
+        {"CrashlyticsPluginBridgeInterface",
+         DesktopCrashReporter::Methods(make_shared<DesktopCrashReporter>(data))},
+        {"StoreReviewPluginBridgeInterface", DesktopStoreReview::Methods()},
+        {"ExternalAppOpenerPluginBridgeInterface", DesktopExternalAppOpener::Methods()},
+    };
+}
+
 std::int64_t SecondsSinceEpoch() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::seconds>(now).count();
@@ -25,35 +52,17 @@ std::int64_t SecondsSinceEpoch() {
 
 void DesktopNativeClasses::Register(const std::string& packageName,
                                     const std::filesystem::path& dataFolder) {
-    const auto name = [&](const char* className) { return packageName + "." + className; };
     auto notifications = std::make_shared<DesktopNotifications>(dataFolder);
-
-    NativeClassRegistry::Register(name("NotificationPluginBridgeInterface"),
-                                  DesktopNotifications::Methods(notifications));
-    NativeClassRegistry::Register(name("UrlSchemePluginBridgeInterface"),
-                                  DesktopUrlScheme::Methods(std::make_shared<DesktopUrlScheme>()));
-    NativeClassRegistry::Register(name("RemoteConfigurationPluginBridgeInterface"),
-                                  DesktopRemoteConfiguration::Methods(
-                                      std::make_shared<DesktopRemoteConfiguration>(dataFolder)));
-    NativeClassRegistry::Register(name("RegionResolverPluginBridgeInterface"),
-                                  DesktopRegion::Methods());
-    NativeClassRegistry::Register(
-        name("FasterLoggerPluginBridgeInterface"),
-        DesktopAnalyticsLogger::Methods(
-            std::make_shared<DesktopAnalyticsLogger>(dataFolder, "FasterLoggerEvents.jsonl")));
-    NativeClassRegistry::Register(
-        name("FirebaseLoggerPluginBridgeInterface"),
-        DesktopAnalyticsLogger::Methods(
-            std::make_shared<DesktopAnalyticsLogger>(dataFolder, "FirebaseLoggerEvents.jsonl")));
-    NativeClassRegistry::Register(
-        name("CrashlyticsPluginBridgeInterface"),
-        DesktopCrashReporter::Methods(std::make_shared<DesktopCrashReporter>(dataFolder)));
-    NativeClassRegistry::Register(name("StoreReviewPluginBridgeInterface"),
-                                  DesktopStoreReview::Methods());
-    NativeClassRegistry::Register(name("ExternalAppOpenerPluginBridgeInterface"),
-                                  DesktopExternalAppOpener::Methods());
-
+    for (auto& [className, methods] : Classes(dataFolder, notifications)) {
+        NativeClassRegistry::Register(packageName + "." + className, std::move(methods));
+    }
     WorkerJobs::Run([notifications] { notifications->ShowDue(SecondsSinceEpoch()); });
+}
+
+void DesktopNativeClasses::Unregister(const std::string& packageName) {
+    for (const auto& [className, methods] : Classes({}, nullptr)) {
+        NativeClassRegistry::Unregister(packageName + "." + className);
+    }
 }
 
 }  // namespace Platform

@@ -12,6 +12,7 @@ namespace Platform {
 class DesktopNativeClasses {
 public:
     static void Register(const std::string& packageName, const std::filesystem::path& dataFolder);
+    static void Unregister(const std::string& packageName);
 };
 
 }  // namespace Platform

@@ -56,4 +56,30 @@ TEST(CommandLine, DataFolderComesFromTheFlagThenTheVariableThenXdg) {
     }
 }
 
+TEST(CommandLine, TakesOneTarrowindLinkWithoutASubcommand) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* expected;
+    };
+    const char* link = "tarrowind://home?trigger=notification&notificationId=3";
+    const std::string opened = std::string("Opened with: ") + link;
+    const Case cases[] = {
+        {"'tarrowind://home?trigger=notification&notificationId=3'", 0, opened.c_str()},
+        {"https://example.com/x", 2, "https://example.com/x"},
+        {"tarrowind://a tarrowind://b", 2, "tarrowind://b"},
+        {"tarrowind://a generate --generator Isle --seed s --id w", 2, "takes no subcommand"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Testing::CommandResult result =
+            RunTarrowind(std::string("--data-dir /tmp/tarrowind-cli-test ") + c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_NE(result.output.find(c.expected), std::string::npos) << result.output;
+        if (c.status == 2) {
+            EXPECT_EQ(LineCount(result.output), 1) << "usage errors take one line";
+        }
+    }
+}
+
 }  // namespace
