@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFieldReader.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "render/WorldLighting.h"
 #include "terrain/ARBlockTerrainGenerator.h"
 #include "terrain/FlatLandTerrainGenerator.h"
 #include "terrain/IsleTerrainGenerator.h"
@@ -33,6 +36,8 @@ using VoxelEngine::TerrainGenerator;
 
 // Block coordinates are 16-bit: fewer than 4096 chunks on every axis.
 constexpr int MaxChunks = 4095;
+// Trees are placed by the game's random source; a fixed seed makes `--props` worlds repeat.
+constexpr std::uint32_t PropsRandomSeed = 20261223;
 
 struct GenerateOptions {
     std::string generator;
@@ -42,6 +47,7 @@ struct GenerateOptions {
     std::optional<int> waterHeight;
     std::string config;
     std::string id;
+    bool props = false;
 };
 
 // A failure to report on one line with the given exit status.
@@ -136,6 +142,23 @@ void ShowProgress(TerrainGenerator& generator) {
     });
 }
 
+// Draws the trees the generation collected, lit as the game lights them, and saves again.
+void DrawProps(Platform::Engine& engine, TerrainGenerator& generator, VoxelEngine::World& world,
+               const std::filesystem::path& path) {
+    VoxelEngine::InstallBlockLighting();
+    Platform::TaskHandle drawing = generator.StartTask(generator.DrawProps(world));
+    Platform::LogCapture quiet;
+    while (drawing.IsRunning()) {
+        engine.RunFrame(1.0f / 60);
+    }
+    try {
+        world.SaveSync(true, false);
+    } catch (const std::exception& e) {
+        throw CommandError(ExitFailure,
+                           fmt::format("cannot write {}: {}", path.string(), e.what()));
+    }
+}
+
 int RunGenerate(const GenerateOptions& options) {
     CheckOptions(options);
     const auto start = std::chrono::steady_clock::now();
@@ -146,6 +169,9 @@ int RunGenerate(const GenerateOptions& options) {
         ApplyConfig(generator, options.config);
     }
     generator.SetSeed(options.seed);
+    if (options.props) {
+        Platform::Random::SetSeed(PropsRandomSeed);
+    }
     generator.SetDirtHeight(options.dirtHeight.value_or(generator.DirtHeight()));
     generator.SetWaterHeight(options.waterHeight.value_or(generator.WaterHeight()));
     ShowProgress(generator);
@@ -165,9 +191,12 @@ int RunGenerate(const GenerateOptions& options) {
         throw CommandError(ExitFailure,
                            fmt::format("cannot write {}: {}", path.string(), controller.Error()));
     }
+    VoxelEngine::World& world = *controller.GeneratedWorld();
+    if (options.props) {
+        DrawProps(engine, generator, world, path);
+    }
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
-    const VoxelEngine::World& world = *controller.GeneratedWorld();
     fmt::print("{}\n{} x {} x {} blocks in {} ms\n", path.string(), world.WorldVisibleSizeX(),
                world.WorldVisibleSizeY(), world.WorldVisibleSizeZ(), elapsed.count());
     return ExitSuccess;
@@ -199,6 +228,8 @@ Subcommand AddGenerateCommand(CLI::App& app) {
                          "_createProps, _terrainCurve, _terrainCurveZ)");
     generate->add_option("--id", options->id, "The world id: writes Games/VoxelGame/ID.dat")
         ->required();
+    generate->add_flag("--props", options->props,
+                       "Draw the generator's props (trees) too, from a fixed random seed");
     return {generate, [options] {
                 try {
                     return RunGenerate(*options);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/RunTarrowind.h"
@@ -95,6 +96,40 @@ TEST_F(GenerateCommandTest, ConfigurationSetsGeneratorFieldsAndCurves) {
         EXPECT_EQ(bytes[i], types[y]) << y;
     }
     EXPECT_EQ(bytes[12 + 2 * (5 + 8 * (2 + 32 * 2)) + 1], 255);
+}
+
+// Wood and foliage cells of a world file.
+std::pair<int, int> CountTrees(const std::vector<std::uint8_t>& bytes) {
+    int wood = 0;
+    int foliage = 0;
+    for (std::size_t i = 12; i < bytes.size(); i += 2) {
+        wood += bytes[i] == 4;
+        foliage += bytes[i] >= 7 && bytes[i] <= 10;
+    }
+    return {wood, foliage};
+}
+
+TEST_F(GenerateCommandTest, PropsDrawTreesThatRepeatOnEveryRun) {
+    const std::string plane = "--generator plane --seed abc --world-size 4,4,4 --dirt-height 3 ";
+    ASSERT_EQ(Generate(plane + "--id bare").status, 0);
+    const Testing::CommandResult first = Generate(plane + "--props --id first");
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(Generate(plane + "--props --id second").status, 0);
+
+    EXPECT_EQ(CountTrees(ReadFile(SaveFile("bare"))), std::make_pair(0, 0));
+    const std::vector<std::uint8_t> trees = ReadFile(SaveFile("first"));
+    const auto [wood, foliage] = CountTrees(trees);
+    EXPECT_GE(wood, 7) << "at least one trunk of 7 blocks";
+    EXPECT_GT(foliage, wood);
+    EXPECT_EQ(ReadFile(SaveFile("second")), trees);
+    // A trunk stands on grass: the cell above a grass cell (y = 4) holds wood somewhere.
+    bool trunkOnGrass = false;
+    for (int z = 0; z < 32 && !trunkOnGrass; ++z) {
+        for (int x = 0; x < 32 && !trunkOnGrass; ++x) {
+            trunkOnGrass = trees[12 + 2 * (x + 32 * (5 + 32 * z))] == 4;
+        }
+    }
+    EXPECT_TRUE(trunkOnGrass);
 }
 
 TEST_F(GenerateCommandTest, BadArgumentsAndFailuresEndWithOneLine) {
