@@ -27,7 +27,7 @@ public:
         std::size_t i = 0;
         for (Chunk& chunk : _world.Get().Chunks()) {
             ChunkRenderer::Render(chunk, _meshes[i].render, _meshes[i].collision);
-            quads += ChunkRenderer::Vertices().size() / 4;
+            quads += _meshes[i].render.Vertices().size() / 4;
             ++i;
         }
         return quads;

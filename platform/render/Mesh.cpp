@@ -4,14 +4,20 @@ namespace Platform {
 
 namespace {
 
-template <class T>
-void CopyInto(std::vector<T>& target, std::span<const T> source) {
+template <class List, class T>
+void CopyInto(List& target, std::span<const T> source) {
     target.assign(source.begin(), source.end());
+}
+
+template <class List>
+std::span<typename List::value_type> Resized(List& list, std::size_t count) {
+    list.resize(count);
+    return list;
 }
 
 }  // namespace
 
-Mesh::Mesh() : _vertices(std::make_shared<std::vector<glm::vec3>>()) {}
+Mesh::Mesh() : _vertices(std::make_shared<List<glm::vec3>>()) {}
 
 void Mesh::Clear() {
     _vertices->clear();
@@ -26,12 +32,24 @@ void Mesh::SetVertices(std::span<const glm::vec3> vertices) {
     CopyInto(*_vertices, vertices);
 }
 
+std::span<glm::vec3> Mesh::ResizeVertices(std::size_t count) {
+    return Resized(*_vertices, count);
+}
+
 void Mesh::SetColors(std::span<const Color32> colors) {
     CopyInto(_colors, colors);
 }
 
+std::span<Color32> Mesh::ResizeColors(std::size_t count) {
+    return Resized(_colors, count);
+}
+
 void Mesh::SetUVs(int channel, std::span<const glm::vec2> uvs) {
     CopyInto(_uvs[channel], uvs);
+}
+
+std::span<glm::vec2> Mesh::ResizeUVs(int channel, std::size_t count) {
+    return Resized(_uvs[channel], count);
 }
 
 void Mesh::SetSubMeshCount(int count) {
@@ -46,6 +64,10 @@ void Mesh::SetSubMeshCount(int count) {
 
 void Mesh::SetTriangles(int subMesh, std::span<const std::uint32_t> triangles) {
     CopyInto(_subMeshes[subMesh], triangles);
+}
+
+std::span<std::uint32_t> Mesh::ResizeTriangles(int subMesh, std::size_t count) {
+    return Resized(_subMeshes[subMesh], count);
 }
 
 }  // namespace Platform

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "platform/render/Color32.h"
+#include "platform/render/MeshListAllocator.h"
 
 namespace Platform {
 
 // Geometry as plain data: per-vertex lists (positions, colours, two texture channels) and
 // submeshes of triangle indices. Setters copy and keep the capacity, so a mesh rewritten with
-// data no larger than before allocates nothing. Two meshes can share one vertex list.
+// data no larger than before allocates nothing. The Resize operations size a list for writing
+// in place instead: elements beyond the old size are left unwritten. Two meshes can share one
+// vertex list.
 class Mesh {
 public:
     static constexpr int UVChannelCount = 2;
@@ -35,16 +38,19 @@ public:
     std::span<const glm::vec3> Vertices() const { return *_vertices; }
     // Rewrites the vertex list, shared or not.
     void SetVertices(std::span<const glm::vec3> vertices);
+    std::span<glm::vec3> ResizeVertices(std::size_t count);
     // From now on this mesh uses the vertex list of `source`: one list for both.
     void ShareVertices(const Mesh& source) { _vertices = source._vertices; }
     bool SharesVerticesWith(const Mesh& other) const { return _vertices == other._vertices; }
 
     std::span<const Color32> Colors() const { return _colors; }
     void SetColors(std::span<const Color32> colors);
+    std::span<Color32> ResizeColors(std::size_t count);
 
     // Channel 0 or 1.
     std::span<const glm::vec2> UVs(int channel) const { return _uvs[channel]; }
     void SetUVs(int channel, std::span<const glm::vec2> uvs);
+    std::span<glm::vec2> ResizeUVs(int channel, std::size_t count);
 
     int SubMeshCount() const { return _subMeshCount; }
     // New submeshes start empty.
@@ -52,15 +58,19 @@ public:
     // Three indices per triangle; the submesh must be below SubMeshCount.
     std::span<const std::uint32_t> Triangles(int subMesh) const { return _subMeshes[subMesh]; }
     void SetTriangles(int subMesh, std::span<const std::uint32_t> triangles);
+    std::span<std::uint32_t> ResizeTriangles(int subMesh, std::size_t count);
 
 private:
+    template <class T>
+    using List = std::vector<T, MeshListAllocator<T>>;
+
     bool _dynamic = false;
-    std::shared_ptr<std::vector<glm::vec3>> _vertices;
-    std::vector<Color32> _colors;
-    std::vector<glm::vec2> _uvs[UVChannelCount];
+    std::shared_ptr<List<glm::vec3>> _vertices;
+    List<Color32> _colors;
+    List<glm::vec2> _uvs[UVChannelCount];
     int _subMeshCount = 0;
     // Lists beyond the submesh count are kept empty for reuse.
-    std::vector<std::vector<std::uint32_t>> _subMeshes;
+    std::vector<List<std::uint32_t>> _subMeshes;
 };
 
 }  // namespace Platform

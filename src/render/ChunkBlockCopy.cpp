@@ -1,10 +1,50 @@
 #include "render/ChunkBlockCopy.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "voxel/World.h"
 
 namespace VoxelEngine {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "cells hold the world bytes' order");
+
+// Of four cells in one word: a 1 in bit 0 of each 16-bit lane whose type is not Air.
+constexpr std::uint64_t NotAirLanes(std::uint64_t cells) {
+    constexpr std::uint64_t TypeBytes = 0x00FF00FF00FF00FFull;
+    constexpr std::uint64_t Air = 0x0001000100010001ull * static_cast<std::uint8_t>(BlockType::Air);
+    const std::uint64_t difference = (cells & TypeBytes) ^ Air;
+    // A lane of 1..255 carries into bit 8; none carries into the next lane.
+    return ((difference + TypeBytes) >> 8) & 0x0001000100010001ull;
+}
+
+// Bits 0..3 from the lanes' bit 0.
+constexpr std::uint8_t GatherLanes(std::uint64_t lanes) {
+    constexpr std::uint64_t Gather = (1ull << 48) | (1ull << 33) | (1ull << 18) | (1ull << 3);
+    return static_cast<std::uint8_t>((lanes * Gather) >> 48) & 0x0F;
+}
+
+static_assert(GatherLanes(0x0001000000010000ull) == 0b1010);
+
+// Bit c of byte r moves to bit r of byte c.
+constexpr std::uint64_t Transposed(std::uint64_t bits) {
+    std::uint64_t t = (bits ^ (bits >> 7)) & 0x00AA00AA00AA00AAull;
+    bits ^= t ^ (t << 7);
+    t = (bits ^ (bits >> 14)) & 0x0000CCCC0000CCCCull;
+    bits ^= t ^ (t << 14);
+    t = (bits ^ (bits >> 28)) & 0x00000000F0F0F0F0ull;
+    bits ^= t ^ (t << 28);
+    return bits;
+}
+
+static_assert(Transposed(0x0000000000000002ull) == 0x0000000000000100ull);
+static_assert(Transposed(0x8000000000000000ull) == 0x8000000000000000ull);
+static_assert(Transposed(0x0000000000008000ull) == 0x0200000000000000ull);
+
+}  // namespace
 
 // Where the shell's cells are: the world bytes inside the world box and the chunk grid, the
 // world's sentinels elsewhere.
@@ -31,6 +71,9 @@ struct ChunkBlockCopy::ShellSource {
     static bool Within(int value, int limit) {
         return static_cast<unsigned>(value) < static_cast<unsigned>(limit);
     }
+    bool Inside(int wx, int wy, int wz) const {
+        return Within(wx, limitX) && Within(wy, limitY) && Within(wz, limitZ);
+    }
     // Of the type byte.
     std::size_t ByteIndex(int wx, int wy, int wz) const {
         return 2 * (static_cast<std::size_t>(wx) + sizeX * static_cast<std::size_t>(wy) +
@@ -38,19 +81,14 @@ struct ChunkBlockCopy::ShellSource {
     }
 };
 
-void ChunkBlockCopy::StoreShell(Chunk& chunk) {
+void ChunkBlockCopy::Store(Chunk& chunk) {
     const ShellSource source(chunk.WorldRef());
     for (int z = -1; z <= Chunk::Size; ++z) {
         for (int y = -1; y <= Chunk::Size; ++y) {
-            const bool wholeRow = y == -1 || y == Chunk::Size || z == -1 || z == Chunk::Size;
-            if (wholeRow) {
-                StoreRow(source, chunk, y, z);
-            } else {
-                StoreCell(source, chunk, -1, y, z);
-                StoreCell(source, chunk, Chunk::Size, y, z);
-            }
+            StoreRow(source, chunk, y, z);
         }
     }
+    FindOccupied();
 }
 
 // x from -1 to 8: consecutive in the world bytes.
@@ -58,21 +96,13 @@ void ChunkBlockCopy::StoreRow(const ShellSource& source, Chunk& chunk, int y, in
     const int wx = chunk.Wx() - 1;
     const int wy = chunk.Wy() + y;
     const int wz = chunk.Wz() + z;
-    const bool inside = ShellSource::Within(wx, source.limitX) &&
-                        ShellSource::Within(wx + Side - 1, source.limitX) &&
-                        ShellSource::Within(wy, source.limitY) &&
-                        ShellSource::Within(wz, source.limitZ);
-    if (!inside) {
-        for (int x = -1; x <= Chunk::Size; ++x) {
-            StoreCell(source, chunk, x, y, z);
-        }
+    if (source.Inside(wx, wy, wz) && ShellSource::Within(wx + Side - 1, source.limitX)) [[likely]] {
+        std::memcpy(&_cells[Index(-1, y, z)], source.bytes + source.ByteIndex(wx, wy, wz),
+                    Side * sizeof(std::uint16_t));
         return;
     }
-    const std::uint8_t* cell = source.bytes + source.ByteIndex(wx, wy, wz);
-    for (int x = -1; x <= Chunk::Size; ++x, cell += 2) {
-        const int index = Index(x, y, z);
-        _types[index] = cell[0];
-        _lights[index] = std::max<std::uint8_t>(cell[1], Block::MinLight);
+    for (int x = -1; x <= Chunk::Size; ++x) {
+        StoreCell(source, chunk, x, y, z);
     }
 }
 
@@ -81,16 +111,37 @@ void ChunkBlockCopy::StoreCell(const ShellSource& source, Chunk& chunk, int x, i
     const int wy = chunk.Wy() + y;
     const int wz = chunk.Wz() + z;
     const int index = Index(x, y, z);
-    if (ShellSource::Within(wx, source.limitX) && ShellSource::Within(wy, source.limitY) &&
-        ShellSource::Within(wz, source.limitZ)) {
+    if (source.Inside(wx, wy, wz)) {
         const std::size_t byte = source.ByteIndex(wx, wy, wz);
-        _types[index] = source.bytes[byte];
-        _lights[index] = std::max<std::uint8_t>(source.bytes[byte + 1], Block::MinLight);
+        _cells[index] =
+            static_cast<std::uint16_t>(source.bytes[byte] | source.bytes[byte + 1] << 8);
         return;
     }
-    const Block& sentinel = source.world(wx, wy, wz);
-    _types[index] = sentinel.ByteType();
-    _lights[index] = sentinel.Light();
+    // The chunk accessor: the chunk's own cell, or the world's sentinel.
+    const Block& block = chunk(x, y, z);
+    _cells[index] = static_cast<std::uint16_t>(block.ByteType() | block.Light() << 8);
+}
+
+// Rows of the chunk run along x; their bits are turned into columns along z, one byte per
+// (x, y).
+void ChunkBlockCopy::FindOccupied() {
+    std::uint64_t any = 0;
+    for (int y = 0; y < Chunk::Size; ++y) {
+        std::uint64_t rows = 0;
+        for (int z = 0; z < Chunk::Size; ++z) {
+            std::uint64_t words[2];
+            std::memcpy(words, &_cells[Index(0, y, z)], sizeof(words));
+            const std::uint64_t row =
+                GatherLanes(NotAirLanes(words[0])) | GatherLanes(NotAirLanes(words[1])) << 4;
+            rows |= row << (8 * z);
+        }
+        any |= rows;
+        const std::uint64_t columns = Transposed(rows);
+        for (int x = 0; x < Chunk::Size; ++x) {
+            _occupied[x * Chunk::Size + y] = static_cast<std::uint8_t>(columns >> (8 * x));
+        }
+    }
+    _anyOccupied = any != 0 ? 1 : 0;
 }
 
 }  // namespace VoxelEngine

@@ -11,39 +11,49 @@ namespace VoxelEngine {
 
 // The type and light of every block of one chunk and of the shell one block thick around it, so
 // that a mesh build reads two bytes where it would chase a block. Local coordinates run from -1
-// to 8 on every axis.
+// to 8 on every axis; cells are laid out as in the world bytes, x fastest, so that rows copy
+// whole.
 class ChunkBlockCopy {
 public:
-    // The chunk's own blocks, one at a time.
-    void Store(int x, int y, int z, const Block& block) {
-        const int index = Index(x, y, z);
-        _types[index] = block.ByteType();
-        _lights[index] = block.Light();
-    }
-    // Every cell with a coordinate at -1 or 8: from the world bytes, which every cached block
-    // equals (a light byte below 51 reads as 51), and from the world's sentinels outside the
-    // world box or the chunk grid.
-    void StoreShell(Chunk& chunk);
+    static constexpr int Side = Chunk::Size + 2;
+    // Index steps of one block along each axis.
+    static constexpr int StepX = 1;
+    static constexpr int StepY = Side;
+    static constexpr int StepZ = Side * Side;
 
-    BlockType Type(int x, int y, int z) const {
-        return static_cast<BlockType>(_types[Index(x, y, z)]);
+    // Copies the chunk and its shell: from the world bytes, which every cached block equals (a
+    // light byte below 51 reads as 51), and from the chunk's cached blocks and the world's
+    // sentinels outside the world box or the chunk grid.
+    void Store(Chunk& chunk);
+
+    static constexpr int Index(int x, int y, int z) {
+        return (x + 1) * StepX + (y + 1) * StepY + (z + 1) * StepZ;
     }
-    std::uint8_t Light(int x, int y, int z) const { return _lights[Index(x, y, z)]; }
+    BlockType Type(int index) const { return static_cast<BlockType>(_cells[index] & 0xFF); }
+    // 51..255.
+    std::uint8_t Light(int index) const {
+        const auto light = static_cast<std::uint8_t>(_cells[index] >> 8);
+        return light < Block::MinLight ? Block::MinLight : light;
+    }
+    BlockType Type(int x, int y, int z) const { return Type(Index(x, y, z)); }
+    std::uint8_t Light(int x, int y, int z) const { return Light(Index(x, y, z)); }
+
+    // Bit z set where the chunk's own block (x, y, z) is not Air.
+    std::uint8_t Occupied(int x, int y) const { return _occupied[x * Chunk::Size + y]; }
+    // Every block of the chunk itself is Air.
+    bool Empty() const { return _anyOccupied == 0; }
 
 private:
-    static constexpr int Side = Chunk::Size + 2;
-
     struct ShellSource;
 
     void StoreRow(const ShellSource& source, Chunk& chunk, int y, int z);
     void StoreCell(const ShellSource& source, Chunk& chunk, int x, int y, int z);
+    void FindOccupied();
 
-    static constexpr int Index(int x, int y, int z) {
-        return ((x + 1) * Side + (y + 1)) * Side + (z + 1);
-    }
-
-    std::array<std::uint8_t, Side * Side * Side> _types{};
-    std::array<std::uint8_t, Side * Side * Side> _lights{};
+    // Type in the low byte, light in the high byte.
+    std::array<std::uint16_t, Side * Side * Side> _cells{};
+    std::array<std::uint8_t, Chunk::Size * Chunk::Size> _occupied{};
+    std::uint8_t _anyOccupied = 0;
 };
 
 }  // namespace VoxelEngine

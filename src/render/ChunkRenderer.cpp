@@ -6,20 +6,20 @@
 
 #include "platform/render/Mesh.h"
 #include "render/ChunkBlockCopy.h"
+#include "render/ChunkMeshWriter.h"
 #include "render/ChunkObject.h"
 #include "render/FaceCulling.h"
+#include "render/QuadShapes.h"
 #include "voxel/Block.h"
 #include "voxel/BlockBase.h"
 #include "voxel/BlockRules.h"
 #include "voxel/BlockTypes.h"
 #include "voxel/Vector3i.h"
-#include "voxel/World.h"
 
 namespace VoxelEngine {
 
 namespace {
 
-using Corners = std::array<glm::vec3, 4>;
 using FaceDirection = ChunkRenderer::FaceDirection;
 
 constexpr int ToInt(BlockType type) {
@@ -30,26 +30,12 @@ constexpr int Index(FaceDirection direction) {
     return static_cast<int>(direction);
 }
 
+constexpr int TypeCount = 256;
+
 // The order in which a cube's faces are tested and built.
 constexpr FaceDirection BuildOrder[] = {
     FaceDirection::Top,  FaceDirection::Front, FaceDirection::Left,
     FaceDirection::Back, FaceDirection::Right, FaceDirection::Bottom,
-};
-
-// The asterisk's insets and its overshoot beyond the cube.
-constexpr float High = 0.95968f;
-constexpr float Low = 0.04032f;
-constexpr float Over = 1.15f;
-constexpr float Under = -0.15f;
-
-// _vectorDiag1_1 .. _vectorDiag6_4: six quads in the diagonal planes of the cube.
-constexpr Corners VectorDiag[] = {
-    {{{High, High, Over}, {High, High, Under}, {Low, Low, Under}, {Low, Low, Over}}},
-    {{{Low, Under, Low}, {Low, Over, Low}, {High, Over, High}, {High, Under, High}}},
-    {{{Low, High, Over}, {High, Low, Over}, {High, Low, Under}, {Low, High, Under}}},
-    {{{Under, Low, High}, {Under, High, Low}, {Over, High, Low}, {Over, Low, High}}},
-    {{{High, Under, Low}, {Low, Under, High}, {Low, Over, High}, {High, Over, Low}}},
-    {{{Under, High, High}, {Over, High, High}, {Over, Low, Low}, {Under, Low, Low}}},
 };
 
 // The collision cube of a sprite, face by face.
@@ -57,13 +43,6 @@ constexpr FaceDirection SpriteCollisionOrder[] = {
     FaceDirection::Top,   FaceDirection::Bottom, FaceDirection::Left,
     FaceDirection::Right, FaceDirection::Front,  FaceDirection::Back,
 };
-
-// Atlas tiles are 0.125 wide; coordinates stay 0.001 inside the tile.
-constexpr float TileSize = 0.125f;
-constexpr float TileInset = 0.001f;
-// Edge coordinates of an edge without a flag.
-constexpr float EdgeInset = 0.06f;
-constexpr float EdgeOutset = 0.94f;
 
 constexpr std::uint8_t FlatLightOfDarkness = 200;
 
@@ -107,47 +86,30 @@ constexpr bool OpensEdge(BlockType type) {
     return type == BlockType::Water || IsOpen(type);
 }
 
-bool MarksEdge(BlockType current, BlockType across) {
+constexpr bool MarksEdge(BlockType current, BlockType across) {
     if (OpensEdge(across) || IsModelOrFill(across)) {
         return true;
     }
     return current == BlockType::Glass && across != BlockType::Glass;
 }
 
-const BlockBase* RecordOf(const BlockTypes* catalogue, BlockType type) {
-    return catalogue != nullptr ? catalogue->GetBlockType(type) : nullptr;
-}
+// MarksEdge by the current block being Glass, then the type across the edge.
+using EdgeTable = std::array<std::array<bool, TypeCount>, 2>;
 
-FaceCulling culling;
-
-// The chunk accessor: coordinates outside 0..7 are read through the world.
-Block& Read(Chunk& chunk, int x, int y, int z) {
-    if (((x | y | z) & ~Chunk::Mask) == 0) [[likely]] {
-        return chunk(x, y, z);
+constexpr EdgeTable MakeEdgeTable() {
+    EdgeTable table{};
+    for (int value = 0; value < TypeCount; ++value) {
+        const auto across = static_cast<BlockType>(value);
+        table[0][value] = MarksEdge(BlockType::Dirt, across);
+        table[1][value] = MarksEdge(BlockType::Glass, across);
     }
-    return chunk.WorldRef()(x + chunk.Wx(), y + chunk.Wy(), z + chunk.Wz());
+    return table;
 }
 
-// Reads blocks through the chunk accessor, as they are now.
-struct AccessorReader {
-    Chunk& chunk;
+constexpr EdgeTable MarksEdgeTable = MakeEdgeTable();
 
-    BlockType Type(int x, int y, int z) const { return Read(chunk, x, y, z).Type(); }
-    std::uint8_t Light(int x, int y, int z) const { return Read(chunk, x, y, z).Light(); }
-};
-
-// Reads the copies taken at the start of the build.
-struct CopyReader {
-    const ChunkBlockCopy& copy;
-
-    BlockType Type(int x, int y, int z) const { return copy.Type(x, y, z); }
-    std::uint8_t Light(int x, int y, int z) const { return copy.Light(x, y, z); }
-};
-
-ChunkBlockCopy blockCopy;
-
-constexpr Vector3i Negated(const Vector3i& v) {
-    return {-v.x, -v.y, -v.z};
+constexpr int StepOf(const Vector3i& v) {
+    return v.x * ChunkBlockCopy::StepX + v.y * ChunkBlockCopy::StepY + v.z * ChunkBlockCopy::StepZ;
 }
 
 constexpr FaceDirection DirectionOf(const Vector3i& step) {
@@ -160,88 +122,87 @@ constexpr FaceDirection DirectionOf(const Vector3i& step) {
     return step.x > 0 ? FaceDirection::Left : FaceDirection::Right;
 }
 
-}  // namespace
+constexpr Vector3i Negated(const Vector3i& v) {
+    return {-v.x, -v.y, -v.z};
+}
 
-// One row of the face table. Texture u runs along `u`, v along `v`; the full-size corners
-// v1..v4 sit at (u, v) = (0, 0), (0, 1), (1, 1), (1, 0).
-struct ChunkRenderer::FaceGeometry {
-    Vector3i neighbour;
-    Vector3i u;
-    Vector3i v;
-    Corners full;
-    Corners halfBottom;
-    Corners halfTop;
-    int smoothDivisor;
+// One row of the face table, as steps in the block copy. Texture u runs along `u`, v along `v`.
+struct FaceSteps {
+    int neighbour;
+    int u;
+    int v;
+    int smoothMultiplier;
+    // The directions of the blocks across the face's edges in the order of the edge flags:
+    // where v = 1, v = 0, u = 0, u = 1.
+    std::array<FaceDirection, 4> edgeNeighbours;
 
-    const Corners& ForVolume(BlockVolume volume) const {
-        switch (volume) {
-            case BlockVolume::HalfBottom:
-                return halfBottom;
-            case BlockVolume::HalfTop:
-                return halfTop;
-            default:
-                return full;
-        }
-    }
-
-    // The neighbours of the block across the edges in the order of the edge flags: where
-    // v = 1, v = 0, u = 0, u = 1.
-    std::array<FaceDirection, 4> EdgeNeighbours() const {
-        return {DirectionOf(v), DirectionOf(Negated(v)), DirectionOf(Negated(u)), DirectionOf(u)};
-    }
+    constexpr FaceSteps(const Vector3i& toNeighbour, const Vector3i& alongU, const Vector3i& alongV,
+                        int smoothDivisor)
+        : neighbour(StepOf(toNeighbour)),
+          u(StepOf(alongU)),
+          v(StepOf(alongV)),
+          smoothMultiplier(SmoothMultiplier(smoothDivisor)),
+          edgeNeighbours{DirectionOf(alongV), DirectionOf(Negated(alongV)),
+                         DirectionOf(Negated(alongU)), DirectionOf(alongU)} {}
 };
 
 // In FaceDirection order.
-const ChunkRenderer::FaceGeometry ChunkRenderer::_faces[FaceCount] = {
-    // Top
-    {{0, 1, 0},
-     {1, 0, 0},
-     {0, 0, 1},
-     {_vector010, _vector011, _vector111, _vector110},
-     {_vector050, _vector051, _vector151, _vector150},
-     {_vector010, _vector011, _vector111, _vector110},
-     4},
-    // Bottom
-    {{0, -1, 0},
-     {0, 0, 1},
-     {1, 0, 0},
-     {_vector000, _vector100, _vector101, _vector001},
-     {_vector000, _vector100, _vector101, _vector001},
-     {_vector050, _vector150, _vector151, _vector051},
-     4},
-    // Front
-    {{0, 0, 1},
-     {-1, 0, 0},
-     {0, 1, 0},
-     {_vector101, _vector111, _vector011, _vector001},
-     {_vector101, _vector151, _vector051, _vector001},
-     {_vector151, _vector111, _vector011, _vector051},
-     4},
-    // Back
-    {{0, 0, -1},
-     {1, 0, 0},
-     {0, 1, 0},
-     {_vector000, _vector010, _vector110, _vector100},
-     {_vector000, _vector050, _vector150, _vector100},
-     {_vector050, _vector010, _vector110, _vector150},
-     4},
-    // Left (+x)
-    {{1, 0, 0},
-     {0, 0, 1},
-     {0, 1, 0},
-     {_vector100, _vector110, _vector111, _vector101},
-     {_vector100, _vector150, _vector151, _vector101},
-     {_vector150, _vector110, _vector111, _vector151},
-     5},
-    // Right (-x)
-    {{-1, 0, 0},
-     {0, 0, -1},
-     {0, 1, 0},
-     {_vector001, _vector011, _vector010, _vector000},
-     {_vector001, _vector051, _vector050, _vector000},
-     {_vector051, _vector011, _vector010, _vector050},
-     5},
+constexpr FaceSteps Faces[ChunkRenderer::FaceCount] = {
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 4},    // Top
+    {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}, 4},   // Bottom
+    {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, 4},   // Front
+    {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 4},   // Back
+    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 5},    // Left (+x)
+    {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 5},  // Right (-x)
 };
+
+// The atlas tiles of each type by face direction, asked of the catalogue once per build.
+class TileCache {
+public:
+    using Tiles = std::array<glm::vec2, ChunkRenderer::FaceCount>;
+
+    void Reset(const BlockTypes* catalogue) {
+        _catalogue = catalogue;
+        _known.fill(false);
+    }
+    const Tiles& Of(BlockType type) {
+        const auto value = static_cast<std::uint8_t>(type);
+        if (!_known[value]) [[unlikely]] {
+            _tiles[value] = Ask(type);
+            _known[value] = true;
+        }
+        return _tiles[value];
+    }
+
+private:
+    Tiles Ask(BlockType type) const {
+        const BlockBase* record = _catalogue != nullptr ? _catalogue->GetBlockType(type) : nullptr;
+        if (record == nullptr) {
+            return {};
+        }
+        const glm::vec2 general = record->TextureUV();
+        return {record->TextureTopUV(),
+                record->TextureBottomUV(),
+                record->TextureSideUV(),
+                general,
+                general,
+                general};
+    }
+
+    const BlockTypes* _catalogue = nullptr;
+    std::array<bool, TypeCount> _known{};
+    std::array<Tiles, TypeCount> _tiles{};
+};
+
+FaceCulling culling;
+TileCache tiles;
+ChunkBlockCopy blockCopy;
+
+constexpr int BlockIndex(int x, int y, int z) {
+    return (x * Chunk::Size + y) * Chunk::Size + z;
+}
+
+}  // namespace
 
 void ChunkRenderer::Render(Chunk& chunk, ChunkObject& chunkObject) {
     auto renderMesh = chunkObject.ChunkMesh();
@@ -263,14 +224,13 @@ void ChunkRenderer::Render(Chunk& chunk, Platform::Mesh& renderMesh,
                            Platform::Mesh& collisionMesh) {
     ClearMesh();
     culling.Reset(BlockTypes::Instance());
+    tiles.Reset(BlockTypes::Instance());
     BuildBlocks(chunk);
-    FillMeshes(renderMesh, collisionMesh);
+    ChunkMeshWriter::Write(_quads, renderMesh, collisionMesh);
 }
 
 void ChunkRenderer::ClearMesh() {
-    ReserveScratch();
-    _vertexCount = 0;
-    _triangleCounts = {};
+    _quads.Clear();
 }
 
 void ChunkRenderer::Free() {
@@ -278,105 +238,74 @@ void ChunkRenderer::Free() {
     ClearLightBlocks();
 }
 
-void ChunkRenderer::ReserveScratch() {
-    if (_vertices.size() == MaxVertices) [[likely]] {
+// Blocks are visited x outermost, z innermost, each after the model lifecycle of every block
+// before it. Only Air is skipped: while no block has a model to spawn, set or remove, the
+// lifecycles change nothing.
+void ChunkRenderer::BuildBlocks(Chunk& chunk) {
+    blockCopy.Store(chunk);
+    if (chunk.ModelInstanceCount() > 0 || culling.HasModel(BlockType::Air)) {
+        BuildWithLifecycles(chunk, 0);
         return;
     }
-    _vertices.resize(MaxVertices);
-    _colors.resize(MaxVertices);
-    _uvs.resize(MaxVertices);
-    _uvs2.resize(MaxVertices);
-    for (auto& list : _triangles) {
-        list.resize(MaxIndicesPerList);
+    if (blockCopy.Empty()) {
+        return;
     }
-}
-
-// Blocks are visited x outermost, z innermost, each after the model lifecycle of every block
-// before it. While no lifecycle changes the world, the blocks are meshed from copies of their
-// bytes; from the first one that spawns or removes a model on, the build reads the blocks as
-// they are after each lifecycle.
-void ChunkRenderer::BuildBlocks(Chunk& chunk) {
-    const int quiet = RunQuietLifecycles(chunk);
-    const CopyReader copies{blockCopy};
-    int index = 0;
     for (int x = 0; x < Chunk::Size; ++x) {
         for (int y = 0; y < Chunk::Size; ++y) {
-            for (int z = 0; z < Chunk::Size; ++z, ++index) {
-                if (index < quiet) {
-                    BuildBlock(copies, blockCopy.Type(x, y, z), x, y, z);
-                    continue;
+            for (unsigned column = blockCopy.Occupied(x, y); column != 0; column &= column - 1) {
+                const int z = std::countr_zero(column);
+                const BlockType type = blockCopy.Type(x, y, z);
+                if (culling.HasModel(type)) [[unlikely]] {
+                    BuildWithLifecycles(chunk, BlockIndex(x, y, z));
+                    return;
                 }
-                Block& block = chunk(x, y, z);
-                RunModelLifecycle(block);
-                BuildBlock(AccessorReader{chunk}, block.Type(), x, y, z);
+                BuildBlock(x, y, z, type);
             }
         }
     }
 }
 
-// Copies every block and, when some are meshed, the shell around them, and runs the lifecycles
-// of the blocks in build order up to the first one that would spawn or remove a model; gives
-// that block's index, or BlockCount.
-int ChunkRenderer::RunQuietLifecycles(Chunk& chunk) {
-    int quiet = Chunk::BlockCount;
-    bool meshed = false;
-    int index = 0;
-    for (int x = 0; x < Chunk::Size; ++x) {
-        for (int y = 0; y < Chunk::Size; ++y) {
-            for (int z = 0; z < Chunk::Size; ++z, ++index) {
-                Block& block = chunk(x, y, z);
-                blockCopy.Store(x, y, z, block);
-                if (index >= quiet) {
-                    continue;
-                }
-                const bool hasModel = culling.HasModel(block.Type());
-                const bool spawned = block.ModelInstance() != nullptr;
-                if (hasModel != spawned) {
-                    quiet = index;
-                    continue;
-                }
-                // Spawning a spawned model and removing no model change nothing.
-                if (hasModel) {
-                    block.Set3DModelLight();
-                }
-                meshed = meshed || BlockRules::ShouldRender(block.Type());
-            }
+// From block `first` on: each block's lifecycle, then its faces from a copy taken again after
+// every lifecycle that may have changed the world, so that each block sees the world as it is
+// after its own lifecycle.
+void ChunkRenderer::BuildWithLifecycles(Chunk& chunk, int first) {
+    for (int index = first; index < Chunk::BlockCount; ++index) {
+        const int x = index / (Chunk::Size * Chunk::Size);
+        const int y = index / Chunk::Size % Chunk::Size;
+        const int z = index % Chunk::Size;
+        if (RunModelLifecycle(chunk(x, y, z))) {
+            blockCopy.Store(chunk);
         }
+        BuildBlock(x, y, z, blockCopy.Type(x, y, z));
     }
-    if (meshed) {
-        blockCopy.StoreShell(chunk);
-    }
-    return quiet;
 }
 
-void ChunkRenderer::RunModelLifecycle(Block& block) {
-    if (culling.HasModel(block.Type())) {
+// Spawning a spawned model and removing no model change nothing; gives whether the lifecycle
+// spawned or removed one.
+bool ChunkRenderer::RunModelLifecycle(Block& block) {
+    const bool hasModel = culling.HasModel(block.Type());
+    const bool changes = hasModel != (block.ModelInstance() != nullptr);
+    if (hasModel) {
         block.Spawn3DModel();
         block.Set3DModelLight();
     } else {
         block.Destroy3DModel();
     }
+    return changes;
 }
 
-template <class Reader>
-void ChunkRenderer::BuildBlock(const Reader& reader, BlockType type, int x, int y, int z) {
+void ChunkRenderer::BuildBlock(int x, int y, int z, BlockType type) {
     if (!BlockRules::ShouldRender(type)) {
         return;
     }
-    // Read in the order top, front, left, back, right, bottom.
-    NeighbourTypes neighbours;
-    neighbours[Index(FaceDirection::Top)] = reader.Type(x, y + 1, z);
-    neighbours[Index(FaceDirection::Front)] = reader.Type(x, y, z + 1);
-    neighbours[Index(FaceDirection::Left)] = reader.Type(x + 1, y, z);
-    neighbours[Index(FaceDirection::Back)] = reader.Type(x, y, z - 1);
-    neighbours[Index(FaceDirection::Right)] = reader.Type(x - 1, y, z);
-    neighbours[Index(FaceDirection::Bottom)] = reader.Type(x, y - 1, z);
     if (IsFoliage(type)) {
-        CreateSprite(
-            {reader.Light(x + 1, y, z), reader.Light(x - 1, y, z), reader.Light(x, y + 1, z),
-             reader.Light(x, y - 1, z), reader.Light(x, y, z + 1), reader.Light(x, y, z - 1)},
-            type, x, y, z);
+        CreateSprite(type, x, y, z);
         return;
+    }
+    const int index = ChunkBlockCopy::Index(x, y, z);
+    NeighbourTypes neighbours;
+    for (int direction = 0; direction < FaceCount; ++direction) {
+        neighbours[direction] = blockCopy.Type(index + Faces[direction].neighbour);
     }
     const std::optional<FaceDirection> alwaysDrawn =
         FaceCulling::AlwaysDrawnFace(BlockRules::Volume(type));
@@ -384,139 +313,54 @@ void ChunkRenderer::BuildBlock(const Reader& reader, BlockType type, int x, int 
         FaceCulling::Row(IsCutoutCube(type), type == BlockType::Glass, type == BlockType::Water);
     for (FaceDirection direction : BuildOrder) {
         if (direction == alwaysDrawn || culling.DrawnToward(row, neighbours[Index(direction)])) {
-            const Vector3i& step = _faces[Index(direction)].neighbour;
-            CreateCubeFace(reader, direction, neighbours,
-                           reader.Light(x + step.x, y + step.y, z + step.z), type, x, y, z);
+            CreateCubeFace(direction, neighbours, type, x, y, z);
         }
     }
 }
 
-void ChunkRenderer::FillMeshes(Platform::Mesh& renderMesh, Platform::Mesh& collisionMesh) {
-    renderMesh.SetVertices(Vertices());
-    renderMesh.SetColors(Colors());
-    renderMesh.SetSubMeshCount(3);
-    for (int list = OpaqueSubMesh; list <= CutoutSubMesh; ++list) {
-        renderMesh.SetTriangles(list, Triangles(list));
-    }
-    renderMesh.SetUVs(0, UVs());
-    renderMesh.SetUVs(1, UVs2());
-
-    if (!collisionMesh.SharesVerticesWith(renderMesh)) {
-        collisionMesh.ShareVertices(renderMesh);
-    }
-    collisionMesh.SetSubMeshCount(2);
-    collisionMesh.SetTriangles(0, Triangles(OpaqueSubMesh));
-    collisionMesh.SetTriangles(1, Triangles(CollisionOnlySubMesh));
-}
-
-bool ChunkRenderer::IsFaceRenderable(BlockVolume currentBlockVolume, bool currentBlockIsCutout,
-                                     const Block& current, const Block& faceNeighbour,
-                                     FaceDirection faceDirection) {
-    const int row = FaceCulling::Row(currentBlockIsCutout, current.Type() == BlockType::Glass,
-                                     current.Type() == BlockType::Water);
-    return FaceCulling::IsFaceRenderable(currentBlockVolume, row, faceNeighbour.Type(),
-                                         faceDirection, BlockTypes::Instance());
-}
-
-void ChunkRenderer::CreateTopFace(const Block& neighbour, const Block& block, Chunk& chunk, int x,
-                                  int y, int z) {
-    CreateCubeFace(FaceDirection::Top, neighbour, block, chunk, x, y, z);
-}
-
-void ChunkRenderer::CreateBottomFace(const Block& neighbour, const Block& block, Chunk& chunk,
-                                     int x, int y, int z) {
-    CreateCubeFace(FaceDirection::Bottom, neighbour, block, chunk, x, y, z);
-}
-
-void ChunkRenderer::CreateFrontFace(const Block& neighbour, const Block& block, Chunk& chunk, int x,
-                                    int y, int z) {
-    CreateCubeFace(FaceDirection::Front, neighbour, block, chunk, x, y, z);
-}
-
-void ChunkRenderer::CreateBackFace(const Block& neighbour, const Block& block, Chunk& chunk, int x,
-                                   int y, int z) {
-    CreateCubeFace(FaceDirection::Back, neighbour, block, chunk, x, y, z);
-}
-
-void ChunkRenderer::CreateLeftFace(const Block& neighbour, const Block& block, Chunk& chunk, int x,
-                                   int y, int z) {
-    CreateCubeFace(FaceDirection::Left, neighbour, block, chunk, x, y, z);
-}
-
-void ChunkRenderer::CreateRightFace(const Block& neighbour, const Block& block, Chunk& chunk, int x,
-                                    int y, int z) {
-    CreateCubeFace(FaceDirection::Right, neighbour, block, chunk, x, y, z);
-}
-
-// The blocks across the face's edges are read here.
-void ChunkRenderer::CreateCubeFace(FaceDirection direction, const Block& neighbour,
-                                   const Block& block, Chunk& chunk, int x, int y, int z) {
-    const AccessorReader reader{chunk};
-    NeighbourTypes neighbours;
-    for (FaceDirection side : BuildOrder) {
-        const Vector3i& step = _faces[Index(side)].neighbour;
-        neighbours[Index(side)] = reader.Type(x + step.x, y + step.y, z + step.z);
-    }
-    neighbours[Index(direction)] = neighbour.Type();
-    CreateCubeFace(reader, direction, neighbours, neighbour.Light(), block.Type(), x, y, z);
-}
-
-template <class Reader>
-void ChunkRenderer::CreateCubeFace(const Reader& reader, FaceDirection direction,
-                                   const NeighbourTypes& neighbours, std::uint8_t neighbourLight,
+void ChunkRenderer::CreateCubeFace(FaceDirection direction, const NeighbourTypes& neighbours,
                                    BlockType type, int x, int y, int z) {
-    const FaceGeometry& face = _faces[Index(direction)];
-    _border = {};
-    Lights lights;
-    lights.fill(FlatLight(neighbourLight));
+    const FaceSteps& face = Faces[Index(direction)];
+    const int neighbourIndex = ChunkBlockCopy::Index(x, y, z) + face.neighbour;
+    ChunkQuad quad;
+    quad.tile = tiles.Of(type)[Index(direction)];
+    quad.x = static_cast<std::uint8_t>(x);
+    quad.y = static_cast<std::uint8_t>(y);
+    quad.z = static_cast<std::uint8_t>(z);
+    quad.shape = QuadShapes::CubeFace(direction, BlockRules::Volume(type));
     if (UseSmoothLight(type)) {
-        lights = SmoothLights(reader, face, neighbourLight, x, y, z);
+        quad.lights = SmoothLights(direction, neighbourIndex);
+    } else {
+        quad.lights.fill(FlatLight(blockCopy.Light(neighbourIndex)));
     }
+    quad.list = static_cast<std::uint8_t>(SelectSubMesh(type));
+    quad.edges = _voxelBorder ? 0 : ChunkQuad::AllEdges;
     if (_voxelBorder && OpensEdge(neighbours[Index(direction)])) {
-        const auto across = face.EdgeNeighbours();
-        SetBorder(type, neighbours[Index(across[0])], neighbours[Index(across[1])],
-                  neighbours[Index(across[2])], neighbours[Index(across[3])]);
-    }
-    glm::vec2 tile(0.0f);
-    if (const BlockBase* record = RecordOf(BlockTypes::Instance(), type)) {
-        switch (direction) {
-            case FaceDirection::Top:
-                tile = record->TextureTopUV();
-                break;
-            case FaceDirection::Bottom:
-                tile = record->TextureBottomUV();
-                break;
-            case FaceDirection::Front:
-                tile = record->TextureSideUV();
-                break;
-            default:
-                tile = record->TextureUV();
+        const auto& marks = MarksEdgeTable[type == BlockType::Glass ? 1 : 0];
+        constexpr std::uint8_t Flags[] = {ChunkQuad::FrontEdge, ChunkQuad::BackEdge,
+                                          ChunkQuad::LeftEdge, ChunkQuad::RightEdge};
+        for (int edge = 0; edge < 4; ++edge) {
+            const BlockType across = neighbours[Index(face.edgeNeighbours[edge])];
+            if (marks[static_cast<std::uint8_t>(across)]) {
+                quad.edges |= Flags[edge];
+            }
         }
     }
-    const Corners& corners = face.ForVolume(BlockRules::Volume(type));
-    const glm::vec3 pos(x, y, z);
-    CreateFace(SelectSubMesh(type), tile, pos, corners[0], corners[1], corners[2], corners[3],
-               lights[0], lights[1], lights[2], lights[3]);
+    _quads.Add(quad);
     if (IsCutoutCube(type)) {
-        CreateFace(CollisionOnlySubMesh, tile, pos, corners[0], corners[1], corners[2], corners[3],
-                   lights[0], lights[1], lights[2], lights[3]);
+        quad.list = CollisionOnlySubMesh;
+        _quads.Add(quad);
     }
 }
 
 // Each corner sums the four blocks of the neighbour layer that touch it: the face neighbour,
 // the blocks beside it toward the corner along u and along v, and the one diagonal to it.
-template <class Reader>
-ChunkRenderer::Lights ChunkRenderer::SmoothLights(const Reader& reader, const FaceGeometry& face,
-                                                  std::uint8_t neighbourLight, int x, int y,
-                                                  int z) {
-    const Vector3i c = Vector3i(x, y, z) + face.neighbour;
-    const Vector3i u = face.u;
-    const Vector3i v = face.v;
+ChunkRenderer::Lights ChunkRenderer::SmoothLights(FaceDirection direction, int neighbourIndex) {
+    const FaceSteps& face = Faces[Index(direction)];
     const auto light = [&](int du, int dv) -> int {
-        return reader.Light(c.x + du * u.x + dv * v.x, c.y + du * u.y + dv * v.y,
-                            c.z + du * u.z + dv * v.z);
+        return blockCopy.Light(neighbourIndex + du * face.u + dv * face.v);
     };
-    const int self = neighbourLight;
+    const int self = light(0, 0);
     const int lowU = light(-1, 0);
     const int highU = light(1, 0);
     const int lowV = light(0, -1);
@@ -528,10 +372,10 @@ ChunkRenderer::Lights ChunkRenderer::SmoothLights(const Reader& reader, const Fa
         self + highU + highV + light(1, 1),
         self + highU + lowV + light(1, -1),
     };
-    const int multiplier = SmoothMultiplier(face.smoothDivisor);
     Lights lights;
     for (int corner = 0; corner < 4; ++corner) {
-        lights[corner] = static_cast<std::uint8_t>((sums[corner] * multiplier) >> SmoothShift);
+        lights[corner] =
+            static_cast<std::uint8_t>((sums[corner] * face.smoothMultiplier) >> SmoothShift);
     }
     return lights;
 }
@@ -543,98 +387,44 @@ std::uint8_t ChunkRenderer::FlatLight(std::uint8_t neighbourLight) {
     return neighbourLight;
 }
 
-void ChunkRenderer::CreateSpriteBlock(const Block& top, const Block& front, const Block& left,
-                                      const Block& back, const Block& right, const Block& bottom,
-                                      const Block& block, Chunk& /*chunk*/, int x, int y, int z) {
-    CreateSprite(
-        {left.Light(), right.Light(), top.Light(), bottom.Light(), front.Light(), back.Light()},
-        block.Type(), x, y, z);
-}
-
-void ChunkRenderer::CreateSprite(const std::array<std::uint8_t, 6>& lightNeighbours, BlockType type,
-                                 int x, int y, int z) {
-    _lightNeighbours = lightNeighbours;
-    const std::uint8_t light = GetMaxValue(_lightNeighbours);
-    _border = {};
-    const glm::vec3 pos(x, y, z);
-    const BlockBase* record = RecordOf(BlockTypes::Instance(), type);
-    const glm::vec2 tile = record != nullptr ? record->TextureTopUV() : glm::vec2(0.0f);
-    const int subMesh = SelectSubMesh(type);
-    for (const Corners& quad : VectorDiag) {
-        CreateFace(subMesh, tile, pos, quad[0], quad[1], quad[2], quad[3], light, light, light,
-                   light);
+// Lit by the brightest of its six neighbours; never culled.
+void ChunkRenderer::CreateSprite(BlockType type, int x, int y, int z) {
+    const int index = ChunkBlockCopy::Index(x, y, z);
+    const std::uint8_t lightNeighbours[FaceCount] = {
+        blockCopy.Light(index + Faces[Index(FaceDirection::Left)].neighbour),
+        blockCopy.Light(index + Faces[Index(FaceDirection::Right)].neighbour),
+        blockCopy.Light(index + Faces[Index(FaceDirection::Top)].neighbour),
+        blockCopy.Light(index + Faces[Index(FaceDirection::Bottom)].neighbour),
+        blockCopy.Light(index + Faces[Index(FaceDirection::Front)].neighbour),
+        blockCopy.Light(index + Faces[Index(FaceDirection::Back)].neighbour),
+    };
+    const std::uint8_t light = GetMaxValue(lightNeighbours);
+    ChunkQuad quad;
+    quad.tile = tiles.Of(type)[Index(FaceDirection::Top)];
+    quad.x = static_cast<std::uint8_t>(x);
+    quad.y = static_cast<std::uint8_t>(y);
+    quad.z = static_cast<std::uint8_t>(z);
+    quad.lights.fill(light);
+    quad.list = static_cast<std::uint8_t>(SelectSubMesh(type));
+    quad.edges = _voxelBorder ? 0 : ChunkQuad::AllEdges;
+    for (int asterisk = 0; asterisk < QuadShapes::AsteriskQuadCount; ++asterisk) {
+        quad.shape = QuadShapes::Asterisk(asterisk);
+        _quads.Add(quad);
     }
+    quad.list = CollisionOnlySubMesh;
     for (FaceDirection direction : SpriteCollisionOrder) {
-        const Corners& quad = _faces[Index(direction)].full;
-        CreateFace(CollisionOnlySubMesh, tile, pos, quad[0], quad[1], quad[2], quad[3], light,
-                   light, light, light);
+        quad.shape = QuadShapes::CubeFace(direction, BlockVolume::Full);
+        _quads.Add(quad);
     }
 }
 
-void ChunkRenderer::CreateFace(int submesh, glm::vec2 texUV, glm::vec3 pos, glm::vec3 v1,
-                               glm::vec3 v2, glm::vec3 v3, glm::vec3 v4, std::uint8_t c1,
-                               std::uint8_t c2, std::uint8_t c3, std::uint8_t c4) {
-    const std::size_t first = _vertexCount;
-    const auto n = static_cast<std::uint32_t>(first);
-    _vertexCount += 4;
-
-    glm::vec3* vertices = _vertices.data() + first;
-    vertices[0] = pos + v1;
-    vertices[1] = pos + v2;
-    vertices[2] = pos + v3;
-    vertices[3] = pos + v4;
-
-    std::uint32_t* indices = _triangles[submesh].data() + _triangleCounts[submesh];
-    _triangleCounts[submesh] += 6;
-    indices[0] = n;
-    indices[1] = n + 1;
-    indices[2] = n + 2;
-    indices[3] = n + 2;
-    indices[4] = n + 3;
-    indices[5] = n;
-
-    Platform::Color32* colors = _colors.data() + first;
-    colors[0] = {c1, c1, c1, 0};
-    colors[1] = {c2, c2, c2, 0};
-    colors[2] = {c3, c3, c3, 0};
-    colors[3] = {c4, c4, c4, 0};
-
-    const float nearU = texUV.x + TileInset;
-    const float nearV = texUV.y + TileInset;
-    const float farU = (texUV.x + TileSize) + -TileInset;
-    const float farV = (texUV.y + TileSize) + -TileInset;
-    glm::vec2* uvs = _uvs.data() + first;
-    uvs[0] = {nearU, nearV};
-    uvs[1] = {nearU, farV};
-    uvs[2] = {farU, farV};
-    uvs[3] = {farU, nearV};
-
-    float left = 0.0f;
-    float right = 1.0f;
-    float bottom = 0.0f;
-    float top = 1.0f;
-    if (_voxelBorder) {
-        left = _border[2] ? 0.0f : EdgeInset;
-        right = _border[3] ? 1.0f : EdgeOutset;
-        bottom = _border[1] ? 0.0f : EdgeInset;
-        top = _border[0] ? 1.0f : EdgeOutset;
-    }
-    glm::vec2* edges = _uvs2.data() + first;
-    edges[0] = {left, bottom};
-    edges[1] = {left, top};
-    edges[2] = {right, top};
-    edges[3] = {right, bottom};
-}
-
-void ChunkRenderer::CalculateUVBorder(const Block& current, const Block& front, const Block& back,
-                                      const Block& left, const Block& right) {
-    SetBorder(current.Type(), front.Type(), back.Type(), left.Type(), right.Type());
-}
-
-void ChunkRenderer::SetBorder(BlockType current, BlockType front, BlockType back, BlockType left,
-                              BlockType right) {
-    _border = {MarksEdge(current, front), MarksEdge(current, back), MarksEdge(current, left),
-               MarksEdge(current, right)};
+bool ChunkRenderer::IsFaceRenderable(BlockVolume currentBlockVolume, bool currentBlockIsCutout,
+                                     const Block& current, const Block& faceNeighbour,
+                                     FaceDirection faceDirection) {
+    const int row = FaceCulling::Row(currentBlockIsCutout, current.Type() == BlockType::Glass,
+                                     current.Type() == BlockType::Water);
+    return FaceCulling::IsFaceRenderable(currentBlockVolume, row, faceNeighbour.Type(),
+                                         faceDirection, BlockTypes::Instance());
 }
 
 bool ChunkRenderer::UseSmoothLight(const Block& block) {

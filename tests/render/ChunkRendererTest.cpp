@@ -124,7 +124,7 @@ TEST_F(ChunkRendererTest, ASolidChunkDrawsOnlyItsFacesTowardTheWorldBorder) {
     Platform::Mesh render;
     Platform::Mesh collision;
     ChunkRenderer::Render(world.ChunkAt(0, 0, 0), render, collision);
-    const std::vector<Quad> quads = BuiltQuads();
+    const std::vector<Quad> quads = BuiltQuads(render, collision);
     EXPECT_EQ(quads.size(), 6u * 64);
     for (const Quad& quad : quads) {
         const Vector3i outside = quad.Block() + Step(quad.Direction());
@@ -151,7 +151,8 @@ TEST_F(ChunkRendererTest, BeyondTheChunkGridOfALargerLoadedWorldTheUnknownSentin
     Platform::Mesh render;
     Platform::Mesh collision;
     ChunkRenderer::Render(world.ChunkAt(0, 0, 0), render, collision);
-    EXPECT_EQ(DrawnFaces(BuiltQuads()), AllFacesBut({7, 3, 3}, {FaceDirection::Left}));
+    EXPECT_EQ(DrawnFaces(BuiltQuads(render, collision)),
+              AllFacesBut({7, 3, 3}, {FaceDirection::Left}));
 }
 
 TEST_F(ChunkRendererTest, CullingFollowsTheNeighbourTypeTheBlockItselfAndTheDirection) {
@@ -343,22 +344,21 @@ TEST_F(ChunkRendererTest, EachTypeGoesToItsSubmeshAndCutoutCubesCollideThroughCo
         MeshScene scene;
         scene.Put({3, 3, 3}, c.type);
         scene.Build();
+        ASSERT_EQ(scene.render.SubMeshCount(), 3);
+        ASSERT_EQ(scene.collision.SubMeshCount(), 2);
         for (int list = 0; list < ChunkRenderer::IndexListCount; ++list) {
             const std::size_t expected = list == c.list ? 6 * 6
                                          : list == ChunkRenderer::CollisionOnlySubMesh
                                              ? 6 * c.collisionOnlyQuads
                                              : 0;
-            EXPECT_EQ(ChunkRenderer::Triangles(list).size(), expected) << "list " << list;
+            const auto indices = list == ChunkRenderer::CollisionOnlySubMesh
+                                     ? scene.collision.Triangles(1)
+                                     : scene.render.Triangles(list);
+            EXPECT_EQ(indices.size(), expected) << "list " << list;
+            EXPECT_EQ(ChunkRenderer::Quads().Count(list) * 6, expected) << "list " << list;
         }
-        ASSERT_EQ(scene.render.SubMeshCount(), 3);
-        ASSERT_EQ(scene.collision.SubMeshCount(), 2);
-        for (int list = 0; list < 3; ++list) {
-            EXPECT_TRUE(
-                std::ranges::equal(scene.render.Triangles(list), ChunkRenderer::Triangles(list)));
-        }
-        EXPECT_TRUE(std::ranges::equal(scene.collision.Triangles(0), ChunkRenderer::Triangles(0)));
-        EXPECT_TRUE(std::ranges::equal(scene.collision.Triangles(1), ChunkRenderer::Triangles(3)));
-        EXPECT_TRUE(std::ranges::equal(scene.collision.Vertices(), scene.render.Vertices()));
+        EXPECT_TRUE(std::ranges::equal(scene.collision.Triangles(0), scene.render.Triangles(0)));
+        EXPECT_TRUE(scene.collision.SharesVerticesWith(scene.render));
         EXPECT_EQ(scene.render.Colors().size(), scene.render.Vertices().size());
         EXPECT_EQ(scene.render.UVs(0).size(), scene.render.Vertices().size());
         EXPECT_EQ(scene.render.UVs(1).size(), scene.render.Vertices().size());
@@ -456,14 +456,14 @@ TEST_F(ChunkRendererTest, OneBlockGivesItsFacesInOrderWithTheirTilesIndicesAndCo
         V(2, 3, 5), V(2, 4, 5), V(2, 4, 4), V(2, 3, 4),  // Right (-x)
         V(2, 3, 4), V(3, 3, 4), V(3, 3, 5), V(2, 3, 5),  // Bottom
     };
-    EXPECT_EQ(std::vector<V>(ChunkRenderer::Vertices().begin(), ChunkRenderer::Vertices().end()),
+    EXPECT_EQ(std::vector<V>(scene.render.Vertices().begin(), scene.render.Vertices().end()),
               vertices);
 
     std::vector<std::uint32_t> indices;
     for (std::uint32_t n = 0; n < 24; n += 4) {
         indices.insert(indices.end(), {n, n + 1, n + 2, n + 2, n + 3, n});
     }
-    EXPECT_TRUE(std::ranges::equal(ChunkRenderer::Triangles(0), indices));
+    EXPECT_TRUE(std::ranges::equal(scene.render.Triangles(0), indices));
 
     const BlockType grass = BlockType::Grass;
     const glm::vec2 tiles[] = {Testing::TopTile(grass),     Testing::SideTile(grass),
@@ -477,18 +477,18 @@ TEST_F(ChunkRendererTest, OneBlockGivesItsFacesInOrderWithTheirTilesIndicesAndCo
         const float farV = (tile.y + 0.125f) + -0.001f;
         uvs.insert(uvs.end(), {{nearU, nearV}, {nearU, farV}, {farU, farV}, {farU, nearV}});
     }
-    EXPECT_TRUE(std::ranges::equal(ChunkRenderer::UVs(), uvs));
+    EXPECT_TRUE(std::ranges::equal(scene.render.UVs(0), uvs));
 
     for (std::size_t i = 0; i < 24; i += 4) {
-        const std::vector<glm::vec2> edges(ChunkRenderer::UVs2().begin() + i,
-                                           ChunkRenderer::UVs2().begin() + i + 4);
+        const std::vector<glm::vec2> edges(scene.render.UVs(1).begin() + i,
+                                           scene.render.UVs(1).begin() + i + 4);
         EXPECT_EQ(edges, (std::vector<glm::vec2>{{0, 0}, {0, 1}, {1, 1}, {1, 0}}));
     }
-    for (const Platform::Color32& color : ChunkRenderer::Colors()) {
+    for (const Platform::Color32& color : scene.render.Colors()) {
         EXPECT_EQ(color, (Platform::Color32{255, 255, 255, 0}));
     }
-    EXPECT_EQ(ChunkRenderer::Colors().size(), 24u);
-    EXPECT_EQ(ChunkRenderer::UVs2().size(), 24u);
+    EXPECT_EQ(scene.render.Colors().size(), 24u);
+    EXPECT_EQ(scene.render.UVs(1).size(), 24u);
 }
 
 TEST_F(ChunkRendererTest, BlocksAreVisitedWithXOutermostAndZInnermost) {
@@ -523,21 +523,19 @@ TEST_F(ChunkRendererTest, AnEmptyChunkStillGetsBothMeshesWithTheirSubmeshes) {
     }
 }
 
-TEST_F(ChunkRendererTest, FreeEmptiesTheScratchListsAndTheLightSources) {
+TEST_F(ChunkRendererTest, FreeEmptiesTheQuadListAndTheLightSources) {
     MeshScene scene;
     scene.Put({3, 3, 3}, BlockType::Glass);
     scene.Put({5, 3, 3}, BlockType::Lamp);
     ChunkRenderer::UpdateHeightMap(scene.world, {13, 11, 11}, 1);
     ASSERT_EQ(ChunkRenderer::LightBlocks().size(), 1u);
     scene.Build();
+    ASSERT_FALSE(ChunkRenderer::Quads().Empty());
     ChunkRenderer::Free();
     EXPECT_TRUE(ChunkRenderer::LightBlocks().empty());
-    EXPECT_TRUE(ChunkRenderer::Vertices().empty());
-    EXPECT_TRUE(ChunkRenderer::Colors().empty());
-    EXPECT_TRUE(ChunkRenderer::UVs().empty());
-    EXPECT_TRUE(ChunkRenderer::UVs2().empty());
+    EXPECT_TRUE(ChunkRenderer::Quads().Empty());
     for (int list = 0; list < ChunkRenderer::IndexListCount; ++list) {
-        EXPECT_TRUE(ChunkRenderer::Triangles(list).empty());
+        EXPECT_EQ(ChunkRenderer::Quads().Count(list), 0u);
     }
     EXPECT_EQ(scene.render.Vertices().size(), 48u + 24u) << "the meshes keep their copy";
 }

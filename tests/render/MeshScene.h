@@ -45,7 +45,7 @@ inline glm::vec2 GeneralTile(BlockType type) {
     return TileOf(type, 3);
 }
 
-// One quad of a build, read back from the scratch lists.
+// One quad of a build, read back from its meshes.
 struct Quad {
     int list = 0;
     std::uint32_t first = 0;  // index of v1 in the vertex list
@@ -78,21 +78,23 @@ struct Quad {
     }
 };
 
-// Every quad of the last build in vertex order, whichever list it went to.
-inline std::vector<Quad> BuiltQuads() {
+// Every quad of a build in vertex order, whichever list it went to: lists 0..2 are the render
+// mesh's submeshes, list 3 the collision mesh's second.
+inline std::vector<Quad> BuiltQuads(const Platform::Mesh& render, const Platform::Mesh& collision) {
     std::vector<Quad> quads;
     for (int list = 0; list < ChunkRenderer::IndexListCount; ++list) {
-        const auto indices = ChunkRenderer::Triangles(list);
+        const auto indices = list == ChunkRenderer::CollisionOnlySubMesh ? collision.Triangles(1)
+                                                                         : render.Triangles(list);
         for (std::size_t i = 0; i + 6 <= indices.size(); i += 6) {
             Quad quad;
             quad.list = list;
             quad.first = indices[i];
             for (std::uint32_t k = 0; k < 4; ++k) {
                 const std::uint32_t vertex = quad.first + k;
-                quad.vertices[k] = ChunkRenderer::Vertices()[vertex];
-                quad.lights[k] = ChunkRenderer::Colors()[vertex].r;
-                quad.uv[k] = ChunkRenderer::UVs()[vertex];
-                quad.uv2[k] = ChunkRenderer::UVs2()[vertex];
+                quad.vertices[k] = render.Vertices()[vertex];
+                quad.lights[k] = render.Colors()[vertex].r;
+                quad.uv[k] = render.UVs(0)[vertex];
+                quad.uv2[k] = render.UVs(1)[vertex];
             }
             quads.push_back(quad);
         }
@@ -148,7 +150,7 @@ public:
     void Build() { ChunkRenderer::Render(Middle(), render, collision); }
     std::vector<Quad> BuildQuads() {
         Build();
-        return BuiltQuads();
+        return BuiltQuads(render, collision);
     }
 
     // The catalogue logs that no world data names a block list.
