@@ -8,14 +8,11 @@ namespace Platform {
 
 namespace {
 
+// Two letters; numeric regions such as "419" (Latin America) are no country.
 bool IsCountryCode(std::string_view text) {
-    const bool letters = text.size() == 2 && std::all_of(text.begin(), text.end(), [](char c) {
-                             return std::isalpha(static_cast<unsigned char>(c));
-                         });
-    const bool digits = text.size() == 3 && std::all_of(text.begin(), text.end(), [](char c) {
-                            return std::isdigit(static_cast<unsigned char>(c));
-                        });
-    return letters || digits;
+    return text.size() == 2 && std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isalpha(static_cast<unsigned char>(c));
+           });
 }
 
 }  // namespace

@@ -12,9 +12,10 @@ struct Pending {
     std::vector<NativeMessage> messages;
 };
 
+// Never destroyed: worker threads may still send while the process exits.
 Pending& ThePending() {
-    static Pending pending;
-    return pending;
+    static Pending* pending = new Pending;
+    return *pending;
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST_F(DesktopPluginsTest, RemoteConfigurationAndRegionAnswerAsText) {
     EXPECT_EQ(configuration->GetRemoteConfigParameter("c"), "");
     const std::string country =
         RegionResolverFactory::CreateRegionResolver()->RetrieveDeviceLocationCode();
-    EXPECT_TRUE(country.empty() || country.size() == 2 || country.size() == 3) << country;
+    EXPECT_TRUE(country.empty() || country.size() == 2) << country;
 }
 
 TEST_F(DesktopPluginsTest, TheLaunchDeepLinkIsReportedOnce) {

@@ -16,7 +16,7 @@ TEST(DesktopRegionTest, CountryOfLocale) {
         {"en_US", "US"},
         {"de_DE@euro", "DE"},
         {"sr_RS.UTF-8@latin", "RS"},
-        {"es_419.UTF-8", "419"},
+        {"es_419.UTF-8", ""},
         {"en_gb.utf8", "GB"},
         {"C", ""},
         {"POSIX", ""},
