@@ -27,6 +27,16 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::OnUpdate() {
+    MarkUnused(FrameCallback::Update);
+}
+void Component::OnLateUpdate() {
+    MarkUnused(FrameCallback::LateUpdate);
+}
+void Component::OnFixedUpdate() {
+    MarkUnused(FrameCallback::FixedUpdate);
+}
+
 TaskHandle Component::StartTask(Task task) {
     TaskScheduler& scheduler = GetEngine().Tasks();
     if (!_object->ActiveInHierarchy() || _pendingDestroy) {

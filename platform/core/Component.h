@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/core/FrameCallbackList.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Task.h"
@@ -31,6 +33,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, on an object that is active in the hierarchy, and created.
     bool IsActiveAndEnabled() const { return _live; }
+    // Rises with every component added to the engine.
+    std::uint64_t CreationOrder() const { return _order; }
 
     // Runs the task's first step now; later steps follow its waits. The task ends when this
     // component is destroyed or its object deactivated, not when the component is disabled.
@@ -45,9 +49,11 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
-    virtual void OnFixedUpdate() {}
+    // The engine stops calling a frame callback on a component whose type does not override
+    // it: these base versions tell it so. An override must not call them.
+    virtual void OnUpdate();
+    virtual void OnLateUpdate();
+    virtual void OnFixedUpdate();
     virtual void OnDisable() {}
     virtual void OnAppPause(bool /*paused*/) {}
     virtual void OnDestroy() {}
@@ -58,7 +64,16 @@ protected:
 
 private:
     friend class Engine;
+    friend class FrameCallbackList;
     friend class SceneObject;
+    friend class StartQueue;
+
+    void MarkUnused(FrameCallback callback) {
+        _unusedCallbacks |= static_cast<std::uint8_t>(callback);
+    }
+    bool Uses(FrameCallback callback) const {
+        return (_unusedCallbacks & static_cast<std::uint8_t>(callback)) == 0;
+    }
 
     SceneObject* _object = nullptr;
     bool _enabled = true;
@@ -67,6 +82,9 @@ private:
     bool _started = false;
     bool _pendingDestroy = false;
     bool _destroyed = false;  // destroyed callback delivered, memory goes next
+    bool _startQueued = false;
+    std::uint8_t _unusedCallbacks = 0;  // FrameCallback bits
+    std::uint64_t _order = 0;
     std::vector<TaskId> _tasks;
 };
 

@@ -74,6 +74,7 @@ void Engine::EndConstruction() {
 }
 
 void Engine::Register(Component& component) {
+    component._order = _nextOrder++;
     _components.push_back(&component);
     Refresh(component);
 }
@@ -101,6 +102,9 @@ void Engine::Refresh(Component& component) {
     }
     if (component._enabled && !component._live) {
         component._live = true;
+        if (!component._started) {
+            _startQueue.Add(component);
+        }
         component.OnEnable();
     } else if (!component._enabled && component._live) {
         component._live = false;
@@ -187,9 +191,9 @@ void Engine::RunFrame(float deltaSeconds) {
     RunStartPass();
     RunFixedSteps();
     RunStartPass();
-    ForEachStarted([](Component& component) { component.OnUpdate(); });
+    _updates.Run();
     _tasks.ResumeFrameTasks();
-    ForEachStarted([](Component& component) { component.OnLateUpdate(); });
+    _lateUpdates.Run();
     if (renderStage) {
         renderStage();
     }
@@ -204,18 +208,29 @@ void Engine::RunFrames(int count, float deltaSeconds) {
 }
 
 void Engine::SetAppPaused(bool paused) {
-    ForEachStarted([paused](Component& component) { component.OnAppPause(paused); });
-}
-
-void Engine::RunStartPass() {
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component& component = *_components[i];
-        if (component._live && !component._started && !component._pendingDestroy) {
-            component._started = true;
-            component.OnStart();
+        if (component._live && component._started && !component._pendingDestroy) {
+            component.OnAppPause(paused);
         }
     }
+}
+
+void Engine::RunStartPass() {
+    // Components created meanwhile wait for the next pass.
+    _startQueue.BeginPass(_nextOrder);
+    while (Component* component = _startQueue.Next()) {
+        Start(*component);
+    }
+}
+
+void Engine::Start(Component& component) {
+    component._started = true;
+    for (FrameCallbackList* list : {&_updates, &_lateUpdates, &_fixedUpdates}) {
+        list->Add(component);
+    }
+    component.OnStart();
 }
 
 void Engine::RunFixedSteps() {
@@ -226,24 +241,12 @@ void Engine::RunFixedSteps() {
     _time.deltaTime = _time.fixedDeltaTime;
     while (_time.fixedDeltaTime > 0 && _fixedAccumulator + tolerance >= _time.fixedDeltaTime) {
         _fixedAccumulator = std::max(0.0f, _fixedAccumulator - _time.fixedDeltaTime);
-        ForEachStarted([](Component& component) { component.OnFixedUpdate(); });
+        _fixedUpdates.Run();
         if (physicsStep) {
             physicsStep(_time.fixedDeltaTime);
         }
     }
     _time.deltaTime = frameDelta;
-}
-
-template <class Callback>
-void Engine::ForEachStarted(Callback callback) {
-    // Components added meanwhile have not started; they wait for the next pass.
-    const std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component& component = *_components[i];
-        if (component._live && component._started && !component._pendingDestroy) {
-            callback(component);
-        }
-    }
 }
 
 void Engine::Teardown(Component& component) {
@@ -293,6 +296,10 @@ void Engine::DestroyPending() {
         for (SceneObject* object : objects) {
             TeardownTree(*object);
         }
+    }
+    _startQueue.RemoveDestroyed();
+    for (FrameCallbackList* list : {&_updates, &_lateUpdates, &_fixedUpdates}) {
+        list->RemoveDestroyed();
     }
     std::erase_if(_components, [](const Component* component) { return component->_destroyed; });
     for (SceneObject* owner : owners) {

@@ -7,9 +7,11 @@
 
 #include "platform/core/AssetTable.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/FrameCallbackList.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/StartQueue.h"
 #include "platform/core/TaskScheduler.h"
 #include "platform/input/VirtualInput.h"
 
@@ -79,9 +81,8 @@ private:
     void BeginConstruction() { ++_constructionDepth; }
     void EndConstruction();
     void RunStartPass();
+    void Start(Component& component);
     void RunFixedSteps();
-    template <class Callback>
-    void ForEachStarted(Callback callback);
     void DestroyPending();
     void Teardown(Component& component);
     void TeardownTree(SceneObject& object);
@@ -96,6 +97,11 @@ private:
     SceneManager _scenes{*this};
     std::vector<std::unique_ptr<SceneObject>> _objects;  // creation order
     std::vector<Component*> _components;                 // creation order
+    std::uint64_t _nextOrder = 1;
+    StartQueue _startQueue;
+    FrameCallbackList _updates{FrameCallback::Update};
+    FrameCallbackList _lateUpdates{FrameCallback::LateUpdate};
+    FrameCallbackList _fixedUpdates{FrameCallback::FixedUpdate};
     std::vector<SceneObject*> _suspended;
     std::vector<SceneObject*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
