@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "assets/PackagePath.h"
@@ -16,13 +17,13 @@ namespace {
 constexpr std::string_view Tag = "[AssetBundleSetupResolverDevelopment] ";
 
 // The one read that blocks the main thread: the set-up is needed before anything else loads.
-std::string ReadInsidePackage(const std::string& path) {
+std::optional<std::string> ReadInsidePackage(const std::string& path) {
     Platform::HttpRequest request(path);
     while (!request.IsDone()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (!request.Error().empty()) {
-        return {};
+        return std::nullopt;
     }
     return std::string(request.Bytes().begin(), request.Bytes().end());
 }
@@ -40,10 +41,12 @@ AssetBundleSetupResolverDevelopment::AssetBundleSetupResolverDevelopment()
 AssetBundleSetupResolverDevelopment::AssetBundleSetupResolverDevelopment(
     const std::filesystem::path& packagedDataFolder) {
     const std::string path = (packagedDataFolder / ConfigurationFileName).string();
-    Parse(ReadText(path), path);
+    if (const std::optional<std::string> text = ReadText(path)) {
+        Parse(*text, path);
+    }
 }
 
-std::string AssetBundleSetupResolverDevelopment::ReadText(const std::string& path) {
+std::optional<std::string> AssetBundleSetupResolverDevelopment::ReadText(const std::string& path) {
     if (PackagePath::IsInsidePackage(path)) {
         return ReadInsidePackage(path);
     }
@@ -51,7 +54,7 @@ std::string AssetBundleSetupResolverDevelopment::ReadText(const std::string& pat
     const auto bytes = Platform::ReadFileBytes(path, &error);
     if (!bytes) {
         Platform::Log::Error("{}{} not read: {}", Tag, path, error);
-        return {};
+        return std::nullopt;
     }
     return std::string(bytes->begin(), bytes->end());
 }

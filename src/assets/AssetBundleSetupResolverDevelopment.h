@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,8 @@ public:
     std::string GetAssetBundleVersion() override { return _version; }
 
 private:
-    static std::string ReadText(const std::string& path);
+    // Nothing when the file cannot be read.
+    static std::optional<std::string> ReadText(const std::string& path);
     void Parse(const std::string& text, const std::string& path);
 
     std::string _version;
