@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "PackagedDataFolder.h"
 #include "Subcommand.h"
 #include "Subcommands.h"
 #include "Version.h"
@@ -29,6 +30,7 @@ bool SetUpPaths(const std::string& dataDir) {
         fmt::print(stderr, "tarrowind: {}\n", error);
         return false;
     }
+    paths->SetPackagedData(FindPackagedDataFolder());
     Platform::AppPaths::SetCurrent(std::move(*paths));
     return true;
 }

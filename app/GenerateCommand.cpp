@@ -146,8 +146,8 @@ void ShowProgress(TerrainGenerator& generator) {
 void DrawProps(Platform::Engine& engine, TerrainGenerator& generator, VoxelEngine::World& world,
                const std::filesystem::path& path) {
     VoxelEngine::InstallBlockLighting();
-    Platform::TaskHandle drawing = generator.StartTask(generator.DrawProps(world));
     Platform::LogCapture quiet;
+    Platform::TaskHandle drawing = generator.StartTask(generator.DrawProps(world));
     while (drawing.IsRunning()) {
         engine.RunFrame(1.0f / 60);
     }
