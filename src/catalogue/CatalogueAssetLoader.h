@@ -17,8 +17,8 @@ class WorldSelectionList;
 // "[Catalogue] <kind> \"<name>\" not loaded: <reason>", and gives null.
 //
 // WorldSelectionList: {"AnalyticsName": "...", "_iconTexture": "<texture name>",
-//   "_configs": [{"_iconTextureAsset": {info}, "_worldData": {info}}, ...]}, each configuration
-//   inline, each info {"_assetGuid", "_assetBundleName", "_assetName"}.
+//   "_configs": [{"_iconTextureAsset": {"_info": {info}}, "_worldData": {"_info": {info}}}, ...]},
+//   each configuration inline, each info {"_assetGuid", "_assetBundleName", "_assetName"}.
 std::shared_ptr<WorldSelectionList> LoadWorldSelectionList(std::string name, std::string_view text,
                                                            const Platform::AssetTable& assets);
 

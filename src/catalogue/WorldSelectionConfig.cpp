@@ -1,26 +1,14 @@
 #include "catalogue/WorldSelectionConfig.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/render/Texture.h"
 #include "voxel/WorldData.h"
 
 namespace VoxelGame {
-namespace {
-
-template <class T>
-std::shared_ptr<T> FindAsset(const ZivGames::AssetBundleSystem::ResourceInfo& info) {
-    if (info.AssetName().empty() || !Platform::Engine::HasCurrent()) {
-        return nullptr;
-    }
-    return Platform::Engine::Current().Assets().Find<T>(info.AssetName());
-}
-
-}  // namespace
 
 const std::shared_ptr<VoxelEngine::WorldData>& WorldSelectionConfig::VoxelWorldData() {
     if (!_voxelWorldData) {
-        _voxelWorldData = FindAsset<VoxelEngine::WorldData>(_worldData);
+        _voxelWorldData = _worldData.Asset<VoxelEngine::WorldData>();
     }
     return _voxelWorldData;
 }
@@ -31,7 +19,7 @@ void WorldSelectionConfig::SetVoxelWorldData(std::shared_ptr<VoxelEngine::WorldD
 
 const std::shared_ptr<Platform::Texture>& WorldSelectionConfig::IconTexture() {
     if (!_iconTexture) {
-        _iconTexture = FindAsset<Platform::Texture>(_iconTextureAsset);
+        _iconTexture = _iconTextureAsset.Asset<Platform::Texture>();
     }
     return _iconTexture;
 }

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "assets/ResourceInfo.h"
+#include "assets/ResourceAsset.h"
 
 namespace Platform {
 class FieldVisitor;
@@ -16,20 +16,21 @@ class WorldData;
 namespace VoxelGame {
 
 // One world of the catalogue: where its icon and its world data are. Both are loaded on first
-// use, through the current engine's asset table, and kept.
+// use from the cached bundles (ResourceAsset::Asset) and kept; a lookup of an asset that no
+// cached bundle lists throws AssetNotFoundException.
 class WorldSelectionConfig {
 public:
     WorldSelectionConfig() = default;
-    WorldSelectionConfig(ZivGames::AssetBundleSystem::ResourceInfo iconTexture,
-                         ZivGames::AssetBundleSystem::ResourceInfo worldData)
+    WorldSelectionConfig(ZivGames::AssetBundleSystem::ResourceAsset iconTexture,
+                         ZivGames::AssetBundleSystem::ResourceAsset worldData)
         : _iconTextureAsset(std::move(iconTexture)), _worldData(std::move(worldData)) {}
 
-    const ZivGames::AssetBundleSystem::ResourceInfo& IconTextureAsset() const {
+    const ZivGames::AssetBundleSystem::ResourceAsset& IconTextureAsset() const {
         return _iconTextureAsset;
     }
-    const ZivGames::AssetBundleSystem::ResourceInfo& WorldData() const { return _worldData; }
+    const ZivGames::AssetBundleSystem::ResourceAsset& WorldData() const { return _worldData; }
 
-    // Null while the asset cannot be found; the next access tries again.
+    // Null for an asset of another kind; until one is kept, every access looks it up again.
     const std::shared_ptr<VoxelEngine::WorldData>& VoxelWorldData();
     void SetVoxelWorldData(std::shared_ptr<VoxelEngine::WorldData> worldData);
     const std::shared_ptr<Platform::Texture>& IconTexture();
@@ -39,8 +40,8 @@ public:
     void VisitFields(Platform::FieldVisitor& visitor);
 
 private:
-    ZivGames::AssetBundleSystem::ResourceInfo _iconTextureAsset;
-    ZivGames::AssetBundleSystem::ResourceInfo _worldData;
+    ZivGames::AssetBundleSystem::ResourceAsset _iconTextureAsset;
+    ZivGames::AssetBundleSystem::ResourceAsset _worldData;
     std::shared_ptr<VoxelEngine::WorldData> _voxelWorldData;
     std::shared_ptr<Platform::Texture> _iconTexture;
 };

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "assets/AssetNotFoundException.h"
 #include "catalogue/CatalogueAssetLoader.h"
 #include "catalogue/WorldSelectionList.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/Texture.h"
 #include "voxel/WorldData.h"
 
 namespace VoxelGame {
@@ -19,9 +19,11 @@ constexpr const char* TwoWorlds = R"({
     "AnalyticsName": "embedded",
     "_iconTexture": "CatalogueIcon",
     "_configs": [
-        {"_iconTextureAsset": {"_assetGuid": "1", "_assetBundleName": "b", "_assetName": "IsleIcon"},
-         "_worldData": {"_assetGuid": "2", "_assetBundleName": "b", "_assetName": "IsleWorldData"}},
-        {"_worldData": {"_assetName": "PlaneWorldData"}}
+        {"_iconTextureAsset": {"_info": {"_assetGuid": "1", "_assetBundleName": "b",
+                                         "_assetName": "IsleIcon"}},
+         "_worldData": {"_info": {"_assetGuid": "2", "_assetBundleName": "b",
+                                  "_assetName": "IsleWorldData"}}},
+        {"_worldData": {"_info": {"_assetName": "PlaneWorldData"}}}
     ]})";
 
 TEST(CatalogueAssetLoaderTest, ListReadsItsConfigurationsInOrder) {
@@ -32,36 +34,29 @@ TEST(CatalogueAssetLoaderTest, ListReadsItsConfigurationsInOrder) {
     EXPECT_EQ(list->IconTexture(), "CatalogueIcon");
     ASSERT_EQ(list->Length(), 2);
     const WorldSelectionConfig& isle = list->Configs()[0];
-    EXPECT_EQ(isle.IconTextureAsset().AssetGuid(), "1");
-    EXPECT_EQ(isle.IconTextureAsset().AssetName(), "IsleIcon");
-    EXPECT_EQ(isle.WorldData().AssetBundleName(), "b");
-    EXPECT_EQ(isle.WorldData().AssetName(), "IsleWorldData");
-    EXPECT_EQ(list->Configs()[1].WorldData().AssetName(), "PlaneWorldData");
-    EXPECT_EQ(list->Configs()[1].IconTextureAsset().AssetName(), "");
+    ASSERT_TRUE(isle.IconTextureAsset().Info());
+    EXPECT_EQ(isle.IconTextureAsset().Info()->AssetGuid(), "1");
+    EXPECT_EQ(isle.IconTextureAsset().Info()->AssetName(), "IsleIcon");
+    ASSERT_TRUE(isle.WorldData().Info());
+    EXPECT_EQ(isle.WorldData().Info()->AssetBundleName(), "b");
+    EXPECT_EQ(isle.WorldData().Info()->AssetName(), "IsleWorldData");
+    const WorldSelectionConfig& plane = list->Configs()[1];
+    EXPECT_EQ(plane.WorldData().Info()->AssetName(), "PlaneWorldData");
+    EXPECT_TRUE(plane.WorldData().IsEmpty()) << "no asset id";
+    EXPECT_FALSE(plane.IconTextureAsset().Info());
 }
 
-TEST(CatalogueAssetLoaderTest, ConfigurationLoadsItsAssetsOnFirstUseAndKeepsThem) {
+TEST(CatalogueAssetLoaderTest, WorldDataSetByHandIsKeptWithoutALookup) {
     Platform::Engine engine;
     auto list = LoadWorldSelectionList("Worlds", TwoWorlds, engine.Assets());
     ASSERT_NE(list, nullptr);
     WorldSelectionConfig& isle = list->Configs()[0];
-    EXPECT_EQ(isle.VoxelWorldData(), nullptr);
+    EXPECT_THROW(isle.VoxelWorldData(), ZivGames::AssetBundleSystem::AssetNotFoundException)
+        << "no bundle is cached";
 
-    auto worldData = std::make_shared<VoxelEngine::WorldData>("IsleWorldData");
-    auto icon = std::make_shared<Platform::Texture>("IsleIcon", 1, 1,
-                                                    std::vector<std::uint8_t>{1, 2, 3, 4});
-    engine.Assets().Add(worldData);
-    engine.Assets().Add(icon);
+    auto worldData = std::make_shared<VoxelEngine::WorldData>("Other");
+    isle.SetVoxelWorldData(worldData);
     EXPECT_EQ(isle.VoxelWorldData(), worldData);
-    EXPECT_EQ(isle.IconTexture(), icon);
-
-    engine.Assets().Clear();
-    EXPECT_EQ(isle.VoxelWorldData(), worldData);
-    isle.Dispose();
-    EXPECT_EQ(isle.IconTexture(), nullptr);
-    auto replacement = std::make_shared<VoxelEngine::WorldData>("Other");
-    isle.SetVoxelWorldData(replacement);
-    EXPECT_EQ(isle.VoxelWorldData(), replacement);
 }
 
 TEST(CatalogueAssetLoaderTest, BadListsAreLoggedAndGiveNothing) {
@@ -76,7 +71,9 @@ TEST(CatalogueAssetLoaderTest, BadListsAreLoggedAndGiveNothing) {
         {"configs not a list", R"({"_configs": {}})", "1 problem(s)"},
         {"info of the wrong kind", R"({"_configs": [{"_worldData": "IsleWorldData"}]})",
          "1 problem(s)"},
-        {"unknown info key", R"({"_configs": [{"_worldData": {"_name": "Isle"}}]})",
+        {"info outside its record", R"({"_configs": [{"_worldData": {"_assetName": "Isle"}}]})",
+         "1 problem(s)"},
+        {"unknown info key", R"({"_configs": [{"_worldData": {"_info": {"_name": "Isle"}}}]})",
          "1 problem(s)"},
     };
     for (const Case& c : cases) {

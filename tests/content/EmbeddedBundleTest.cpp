@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "assets/AssetBundleCache.h"
 #include "catalogue/CatalogueAssetLoader.h"
 #include "catalogue/WorldSelectionList.h"
 #include "content/BuiltContent.h"
@@ -60,7 +61,8 @@ std::shared_ptr<Platform::AnimationClip> LoadClip(std::string name, std::string_
     return Platform::AnimationClip::Parse(std::move(name), json);
 }
 
-// The built bundle mounted in an engine's asset table, with the terrain components registered.
+// The built bundle in the bundle cache, mounted in an engine's asset table, with the terrain
+// components registered.
 class EmbeddedBundleTest : public testing::Test {
 protected:
     EmbeddedBundleTest() {
@@ -70,10 +72,13 @@ protected:
         RegisterRecord("VoxelGame.WorldSelectionList", &VoxelGame::LoadWorldSelectionList);
         RegisterRecord("Platform.AnimationClip", &LoadClip);
         VoxelEngine::RegisterTerrainComponents(engine.Registry());
-        bundle = Platform::AssetBundle::LoadFromFile(Testing::EmbeddedBundleFile(BundleName));
-        bundle->Mount(engine.Assets());
+        ZivGames::AssetBundleSystem::AssetBundleCache::CacheAssetBundle(
+            BundleName,
+            Platform::AssetBundle::LoadFromFile(Testing::EmbeddedBundleFile(BundleName)));
     }
-    ~EmbeddedBundleTest() override { bundle->Unmount(engine.Assets()); }
+    ~EmbeddedBundleTest() override {
+        ZivGames::AssetBundleSystem::AssetBundleCache::UnloadAssetBundle(BundleName);
+    }
 
     std::shared_ptr<VoxelGame::WorldSelectionList> Catalogue() {
         return engine.Assets().Find<VoxelGame::WorldSelectionList>("WorldSelectionList");
@@ -114,7 +119,6 @@ protected:
     }
 
     Platform::Engine engine;
-    std::shared_ptr<Platform::AssetBundle> bundle;
 };
 
 // The spawn cell is free and stands above solid ground, a few cells down at most.
@@ -137,18 +141,25 @@ TEST_F(EmbeddedBundleTest, CatalogueListsSixWorldsOfThisBundleWithTheirIcons) {
     std::set<std::string> ids;
     std::set<std::string> guids;
     for (WorldSelectionConfig& config : catalogue->Configs()) {
-        SCOPED_TRACE(config.WorldData().AssetName());
-        EXPECT_EQ(config.WorldData().AssetBundleName(), BundleName);
-        EXPECT_EQ(config.IconTextureAsset().AssetBundleName(), BundleName);
-        guids.insert({config.WorldData().AssetGuid(), config.IconTextureAsset().AssetGuid()});
-        ASSERT_NE(config.VoxelWorldData(), nullptr);
-        ids.insert(config.VoxelWorldData()->WorldId());
+        ASSERT_FALSE(config.WorldData().IsEmpty());
+        ASSERT_FALSE(config.IconTextureAsset().IsEmpty());
+        const auto& world = *config.WorldData().Info();
+        const auto& icon = *config.IconTextureAsset().Info();
+        SCOPED_TRACE(world.AssetName());
+        EXPECT_EQ(world.AssetBundleName(), BundleName);
+        EXPECT_EQ(icon.AssetBundleName(), BundleName);
+        guids.insert({world.AssetGuid(), icon.AssetGuid()});
+        const std::shared_ptr<WorldData> data = config.VoxelWorldData();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->Name(), world.AssetName());
+        EXPECT_EQ(config.VoxelWorldData(), data) << "kept";
+        ids.insert(data->WorldId());
         ASSERT_NE(config.IconTexture(), nullptr);
+        EXPECT_EQ(config.IconTexture()->Name(), icon.AssetName());
         EXPECT_GT(config.IconTexture()->Width(), 0);
     }
     EXPECT_EQ(ids.size(), 6u);
     EXPECT_EQ(guids.size(), 12u);
-    EXPECT_FALSE(guids.contains(""));
 }
 
 TEST_F(EmbeddedBundleTest, EveryWorldFindsItsMaterialsBlockListAndBlockSelection) {
