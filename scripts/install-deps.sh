@@ -16,7 +16,7 @@ packages=(
   libpng-dev libzip-dev libcurl4-openssl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  nginx libcpp-httplib-dev
+  nginx libcpp-httplib-dev openssl
   xvfb xauth
   # desktop services used when present (URL opener, notifications)
   xdg-utils libnotify-bin

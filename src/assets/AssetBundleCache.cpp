@@ -37,9 +37,9 @@ bool ListHolds(const std::vector<std::string>& paths, std::string_view assetName
                        [&](const std::string& path) { return FileNameMatches(path, lowerName); });
 }
 
+// The manager stores itself when it is created; no search of the scenes is needed.
 bool BundlesDisabled() {
-    const AssetBundleManager* manager = AssetBundleManager::Instance();
-    return manager != nullptr && manager->IsDisabledBundles();
+    return AssetBundleManager::HasInstance() && AssetBundleManager::Instance()->IsDisabledBundles();
 }
 
 }  // namespace
