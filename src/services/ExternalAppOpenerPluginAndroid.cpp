@@ -2,9 +2,6 @@
 
 namespace ZivGames::NativePlugins {
 
-ExternalAppOpenerPluginAndroid::ExternalAppOpenerPluginAndroid()
-    : PluginAndroid("ExternalAppOpenerPluginBridgeInterface") {}
-
 namespace {
 
 std::map<std::string, std::string> WithoutEmptyTexts(
@@ -17,6 +14,9 @@ std::map<std::string, std::string> WithoutEmptyTexts(
 }
 
 }  // namespace
+
+ExternalAppOpenerPluginAndroid::ExternalAppOpenerPluginAndroid()
+    : PluginAndroid("ExternalAppOpenerPluginBridgeInterface") {}
 
 void ExternalAppOpenerPluginAndroid::CallExternalApp(
     const std::string& packageId, const std::map<std::string, std::string>& extras,
