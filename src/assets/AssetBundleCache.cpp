@@ -13,28 +13,26 @@
 namespace ZivGames::AssetBundleSystem {
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
 }
 
 // An asset path's file name matches with or without its extension.
-bool FileNameMatches(std::string_view path, const std::string& lowerName) {
+bool FileNameMatches(std::string_view path, std::string_view assetName) {
     const std::size_t slash = path.find_last_of('/');
-    const std::string file = Lower(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const std::size_t dot = file.find_last_of('.');
     return !file.empty() &&
-           (file == lowerName ||
-            (dot != std::string::npos && std::string_view(file).substr(0, dot) == lowerName));
+           (EqualsIgnoringCase(file, assetName) ||
+            (dot != std::string_view::npos && EqualsIgnoringCase(file.substr(0, dot), assetName)));
 }
 
 bool ListHolds(const std::vector<std::string>& paths, std::string_view assetName) {
-    const std::string lowerName = Lower(assetName);
-    return !lowerName.empty() &&
+    return !assetName.empty() &&
            std::any_of(paths.begin(), paths.end(),
-                       [&](const std::string& path) { return FileNameMatches(path, lowerName); });
+                       [&](const std::string& path) { return FileNameMatches(path, assetName); });
 }
 
 // The manager stores itself when it is created; no search of the scenes is needed.
