@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -49,15 +50,18 @@ std::string LoadError(Bytes bytes) {
     return "(loaded)";
 }
 
-// Adds one to the stored CRC of the entry, in its local header and in the central directory.
-void BreakCrc(Bytes& zip, const std::string& name) {
+// Rewrites a four-byte field of the entry's local header and of its central directory record.
+void PatchHeaders(Bytes& zip, const std::string& name, std::size_t localOffset,
+                  std::size_t centralOffset,
+                  const std::function<std::uint32_t(std::uint32_t)>& change) {
     struct Header {
         std::uint32_t signature;
-        std::size_t crcOffset;
+        std::size_t fieldOffset;
         std::size_t nameLengthOffset;
         std::size_t nameOffset;
     };
-    const Header headers[] = {{0x04034b50, 14, 26, 30}, {0x02014b50, 16, 28, 46}};
+    const Header headers[] = {{0x04034b50, localOffset, 26, 30},
+                              {0x02014b50, centralOffset, 28, 46}};
     auto read = [&zip](std::size_t at, int bytes) {
         std::uint32_t value = 0;
         for (int i = bytes - 1; i >= 0; --i) {
@@ -73,11 +77,22 @@ void BreakCrc(Bytes& zip, const std::string& name) {
                 std::memcmp(&zip[at + header.nameOffset], name.data(), name.size()) != 0) {
                 continue;
             }
-            ++zip[at + header.crcOffset];
+            const std::uint32_t value = change(read(at + header.fieldOffset, 4));
+            for (int i = 0; i < 4; ++i) {
+                zip[at + header.fieldOffset + i] = std::uint8_t(value >> (8 * i));
+            }
             ++changed;
         }
     }
     ASSERT_EQ(changed, 2) << "both headers of " << name;
+}
+
+void BreakCrc(Bytes& zip, const std::string& name) {
+    PatchHeaders(zip, name, 14, 16, [](std::uint32_t crc) { return crc + 1; });
+}
+
+void SetSize(Bytes& zip, const std::string& name, std::uint32_t size) {
+    PatchHeaders(zip, name, 22, 24, [size](std::uint32_t) { return size; });
 }
 
 TEST(InvalidBundle, BytesThatAreNotABundle) {
@@ -214,6 +229,29 @@ TEST_F(DamagedAsset, AnEntryWithABadCrcIsRefusedWhenRead) {
     EXPECT_EQ(table.Find<Asset>("World"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error, "CRC"), 1);
     bundle->Unmount(table);
+}
+
+TEST(InvalidBundle, AnEntryWhoseSizeIsALieIsRefusedWhenRead) {
+    struct Case {
+        std::uint32_t size;
+        const char* reason;
+    };
+    const Case cases[] = {{4000000000u, "its size does not match its data"},
+                          {4000, "is damaged"},
+                          {6000, "is damaged"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        Bytes zip = Zip({{"manifest.json", Manifest("assets/world.bytes", c.size)},
+                         {"assets/world.bytes", std::string(5000, 'w')}});
+        SetSize(zip, "assets/world.bytes", c.size);
+        auto bundle = AssetBundle::LoadFromMemory(zip);
+        try {
+            bundle->LoadAsset<Asset>("world");
+            ADD_FAILURE() << "loaded";
+        } catch (const InvalidBundle& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(DamagedAsset, AnAssetThatDoesNotDecodeIsReportedByName) {
