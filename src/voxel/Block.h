@@ -1,6 +1,9 @@
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
@@ -23,7 +26,7 @@ class IBlockModel;
 // through SetType and SetLight is written straight back. Blocks live by value in their chunk's
 // array and never move, so references to them stay valid for the world's lifetime; a block is
 // not copyable (World::Set and Chunk::Set copy a new block into the existing slot).
-// 24 bytes: the coordinates are 16-bit, so worlds stay below 32,768 blocks on every axis.
+// 16 bytes: the coordinates are 16-bit, so worlds stay below 32,768 blocks on every axis.
 class Block {
 public:
     static constexpr int MinLight = 51;
@@ -57,9 +60,6 @@ public:
     // chunk that holds no model.
     IBlockModel* ModelInstance() const;
     void SetModelInstance(IBlockModel* instance);
-
-    // Scratch mark of the light flood; nothing else reads it. False in a new block.
-    bool visited;
 
     // --- Block catalogue ---------------------------------------------------------------------
     // The type rules on this block's type, and what the record of its type in
@@ -117,6 +117,7 @@ public:
 private:
     friend class BlockStorage;
     friend class Chunk;
+    friend class World;
 
     // An empty chunk slot: no chunk until the slot is first read or written. Trivial, so that
     // all-zero bytes are an empty slot (see BlockStorage).
@@ -131,21 +132,52 @@ private:
     // Marks the chunk dirty and writes the light through; the block has a chunk.
     void PublishLight() const;
 
-    Chunk* _chunk;
+    // A chunk pointer in six bytes: x86-64 user-space addresses take 48 bits.
+    class ChunkAddress {
+    public:
+        ChunkAddress() = default;
+        constexpr ChunkAddress(std::nullptr_t) : _bytes{} {}
+        ChunkAddress& operator=(const Chunk* chunk) {
+            const auto address = reinterpret_cast<std::uintptr_t>(chunk);
+            std::memcpy(_bytes, &address, sizeof(_bytes));
+            return *this;
+        }
+        operator Chunk*() const {
+            std::uintptr_t address = 0;
+            std::memcpy(&address, _bytes, sizeof(_bytes));
+            return reinterpret_cast<Chunk*>(address);
+        }
+        Chunk* operator->() const { return *this; }
+
+    private:
+        std::uint8_t _bytes[6];
+    };
+    static_assert(sizeof(void*) == 8 && std::endian::native == std::endian::little);
+
+    // A stored block's light is at least MinLight; an empty slot's bytes are all zero.
+    bool IsInSlot() const { return _light != 0; }
+
+    ChunkAddress _chunk;
+
+public:
+    // Scratch mark of the light flood; nothing else reads it. False in a new block.
+    bool visited;
+
+private:
+    std::uint8_t _byteType;
     std::int16_t _wx;
     std::int16_t _wy;
     std::int16_t _wz;
-    std::uint8_t _byteType;
     std::uint8_t _light;
 };
 
 constexpr Block::Block(BlockType type, int wx, int wy, int wz)
-    : visited(false),
-      _chunk(nullptr),
+    : _chunk(nullptr),
+      visited(false),
+      _byteType(static_cast<std::uint8_t>(type)),
       _wx(static_cast<std::int16_t>(wx)),
       _wy(static_cast<std::int16_t>(wy)),
       _wz(static_cast<std::int16_t>(wz)),
-      _byteType(static_cast<std::uint8_t>(type)),
       _light(InitialLight(type)) {}
 
 // Inline so that a new block lit before it is stored stays in registers.
@@ -161,12 +193,12 @@ inline void Block::SetLight(int light) {
 }
 
 inline void Block::StoreInSlot(const Block& source, Chunk& chunk) {
-    visited = source.visited;
     _chunk = &chunk;
+    visited = source.visited;
+    _byteType = source._byteType;
     _wx = source._wx;
     _wy = source._wy;
     _wz = source._wz;
-    _byteType = source._byteType;
     _light = source._light;
 }
 

@@ -23,11 +23,11 @@ static_assert(std::is_trivially_destructible_v<Block>);
 }  // namespace
 
 BlockStorage::BlockStorage(std::size_t chunkCount) {
-    const std::size_t bytes = chunkCount * ArrayBytes;
-    if (bytes == 0) {
+    _bytes = chunkCount * ArrayBytes;
+    if (_bytes == 0) {
         return;
     }
-    _mappingBytes = bytes + HugePage;
+    _mappingBytes = _bytes + HugePage;
     _mapping =
         ::mmap(nullptr, _mappingBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (_mapping == MAP_FAILED) {
@@ -36,7 +36,7 @@ BlockStorage::BlockStorage(std::size_t chunkCount) {
     }
     const auto address = reinterpret_cast<std::uintptr_t>(_mapping);
     _start = static_cast<char*>(_mapping) + ((HugePage - address % HugePage) % HugePage);
-    ::madvise(_start, bytes, MADV_HUGEPAGE);
+    ::madvise(_start, _bytes, MADV_HUGEPAGE);
 }
 
 BlockStorage::~BlockStorage() {
@@ -45,12 +45,14 @@ BlockStorage::~BlockStorage() {
     }
 }
 
-// The mapping starts zero-filled and all-zero bytes are an empty slot, so the array needs no
-// writes: moving its bytes onto themselves creates the blocks (they have an implicit lifetime)
+// The mapping starts zero-filled and all-zero bytes are an empty slot, so the arrays need no
+// writes: moving their bytes onto themselves creates the blocks (they have an implicit lifetime)
 // without touching the pages, which stay uncommitted until a block is stored.
-Block* BlockStorage::ConstructArray(std::size_t chunkIndex) {
-    void* slots = _start + chunkIndex * ArrayBytes;
-    return static_cast<Block*>(std::memmove(slots, slots, ArrayBytes));
+Block* BlockStorage::ConstructArrays() {
+    if (_bytes == 0) {
+        return nullptr;
+    }
+    return static_cast<Block*>(std::memmove(_start, _start, _bytes));
 }
 
 }  // namespace VoxelEngine

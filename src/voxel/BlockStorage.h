@@ -16,11 +16,13 @@ public:
     BlockStorage(const BlockStorage&) = delete;
     BlockStorage& operator=(const BlockStorage&) = delete;
 
-    // Constructs the chunk's 512 empty slots; call once per chunk.
-    Block* ConstructArray(std::size_t chunkIndex);
+    // Constructs the empty slots of every chunk, 512 per chunk in chunk order, and returns the
+    // first; call once.
+    Block* ConstructArrays();
 
 private:
     char* _start = nullptr;
+    std::size_t _bytes = 0;
     void* _mapping = nullptr;
     std::size_t _mappingBytes = 0;
 };

@@ -5,8 +5,9 @@
 
 namespace VoxelEngine {
 
-void Chunk::Place(World& world, int cx, int cy, int cz) {
+void Chunk::Place(World& world, int cx, int cy, int cz, Block* blocks) {
     _worldRef = &world;
+    _blocks = blocks;
     _wx = static_cast<std::int16_t>(cx * Size);
     _wy = static_cast<std::int16_t>(cy * Size);
     _wz = static_cast<std::int16_t>(cz * Size);
@@ -35,10 +36,6 @@ void Chunk::SetChunkObject(IChunkObject* chunkObject) {
     if (chunkObject != nullptr) {
         chunkObject->SetChunk(this);
     }
-}
-
-void Chunk::InitializeBlockArray() {
-    _blocks = _worldRef->ConstructBlockArray(*this);
 }
 
 Block& Chunk::ReadThroughWorld(int lx, int ly, int lz) const {

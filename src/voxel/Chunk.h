@@ -10,8 +10,7 @@ class IChunkObject;
 class World;
 
 // A cube of 8 x 8 x 8 blocks of a world, made by the world. Its blocks live by value in one array
-// of 512, set up on the chunk's first access; each slot is filled from the world bytes when first
-// read.
+// of 512 in the world's block storage; each slot is filled from the world bytes when first read.
 class Chunk {
 public:
     static constexpr int Size = 8;
@@ -52,8 +51,7 @@ private:
     friend class World;
 
     Chunk() = default;
-    void Place(World& world, int cx, int cy, int cz);
-    void InitializeBlockArray();
+    void Place(World& world, int cx, int cy, int cz, Block* blocks);
     // Local coordinates must lie within 0..7.
     Block& CachedBlock(int lx, int ly, int lz);
     Block& ReadThroughWorld(int lx, int ly, int lz) const;
@@ -86,20 +84,14 @@ inline Block& Chunk::operator()(int lx, int ly, int lz) {
 }
 
 inline Block& Chunk::CachedBlock(int lx, int ly, int lz) {
-    if (!_blocks) [[unlikely]] {
-        InitializeBlockArray();
-    }
     Block& block = _blocks[SlotIndex(lx, ly, lz)];
-    if (block._chunk == nullptr) [[unlikely]] {
+    if (!block.IsInSlot()) [[unlikely]] {
         FillFromWorldBytes(block, lx, ly, lz);
     }
     return block;
 }
 
 inline Block& Chunk::Store(int lx, int ly, int lz, const Block& block) {
-    if (!_blocks) [[unlikely]] {
-        InitializeBlockArray();
-    }
     Block& slot = _blocks[SlotIndex(lx, ly, lz)];
     slot.StoreInSlot(block, *this);
     return slot;

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -66,17 +65,18 @@ World::World(std::string id, std::string worldAsset, int visibleX, int visibleY,
     _strideY = visibleZ;
 
     _chunkCount = static_cast<std::size_t>(visibleX) * _strideX;
-    _shiftY = std::bit_width(static_cast<unsigned>(std::max(visibleZ - 1, 0)));
-    _shiftX = _shiftY + std::bit_width(static_cast<unsigned>(std::max(visibleY - 1, 0)));
-    _blockArrays.assign(static_cast<std::size_t>(visibleX) << _shiftX, nullptr);
+    _blocks = _blockStorage.ConstructArrays();
     _chunks.reset(new Chunk[_chunkCount]);
     for (int cx = 0; cx < visibleX; ++cx) {
         for (int cy = 0; cy < visibleY; ++cy) {
             for (int cz = 0; cz < visibleZ; ++cz) {
-                ChunkAt(cx, cy, cz).Place(*this, cx, cy, cz);
+                Chunk& chunk = ChunkAt(cx, cy, cz);
+                chunk.Place(*this, cx, cy, cz,
+                            _blocks + (&chunk - _chunks.get()) * Chunk::BlockCount);
             }
         }
     }
+    BuildSlotTables();
 
     _worldVisibleSizeX = visibleX * Chunk::Size;
     _worldVisibleSizeY = visibleY * Chunk::Size;
@@ -112,14 +112,37 @@ void World::UpdateReadLimits() {
     _readLimitZ = static_cast<unsigned>(std::min(_worldVisibleSizeZ, _gridZ * Chunk::Size));
 }
 
-Block* World::ConstructBlockArray(const Chunk& chunk) {
-    const auto index = static_cast<std::size_t>(&chunk - _chunks.get());
-    Block* blocks = _blockStorage.ConstructArray(index);
-    const int cx = chunk.Wx() >> Chunk::BaseTwoSize;
-    const int cy = chunk.Wy() >> Chunk::BaseTwoSize;
-    const int cz = chunk.Wz() >> Chunk::BaseTwoSize;
-    _blockArrays[(cx << _shiftX) | (cy << _shiftY) | cz] = blocks;
-    return blocks;
+void World::BuildSlotTables() {
+    const auto sizeX = static_cast<std::size_t>(_gridX) * Chunk::Size;
+    const auto sizeY = static_cast<std::size_t>(_gridY) * Chunk::Size;
+    const auto sizeZ = static_cast<std::size_t>(_gridZ) * Chunk::Size;
+    _slotTables.resize(sizeX + sizeY + sizeZ);
+    std::size_t* const slotsX = _slotTables.data();
+    std::size_t* const slotsY = slotsX + sizeX;
+    std::size_t* const slotsZ = slotsY + sizeY;
+    // The chunk's index x 512, plus the local cell's Chunk::SlotIndex, split by axis.
+    const auto chunkPart = [](std::size_t w, int chunkStride) {
+        return (w >> Chunk::BaseTwoSize) * static_cast<std::size_t>(chunkStride) *
+               Chunk::BlockCount;
+    };
+    const auto local = [](std::size_t w) { return static_cast<int>(w & Chunk::Mask); };
+    for (std::size_t w = 0; w < sizeX; ++w) {
+        slotsX[w] = chunkPart(w, _strideX) + Chunk::SlotIndex(local(w), 0, 0);
+    }
+    for (std::size_t w = 0; w < sizeY; ++w) {
+        slotsY[w] = chunkPart(w, _strideY) + Chunk::SlotIndex(0, local(w), 0);
+    }
+    for (std::size_t w = 0; w < sizeZ; ++w) {
+        slotsZ[w] = chunkPart(w, 1) + Chunk::SlotIndex(0, 0, local(w));
+    }
+    _slotsX = slotsX;
+    _slotsY = slotsY;
+    _slotsZ = slotsZ;
+}
+
+Block& World::FillSlot(int wx, int wy, int wz) {
+    return ChunkAt(wx >> Chunk::BaseTwoSize, wy >> Chunk::BaseTwoSize, wz >> Chunk::BaseTwoSize)
+        .CachedBlock(wx & Chunk::Mask, wy & Chunk::Mask, wz & Chunk::Mask);
 }
 
 std::pair<std::uint8_t, std::uint8_t> World::CellBytes(int wx, int wy, int wz) const {

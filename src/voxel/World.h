@@ -136,7 +136,13 @@ private:
     void UpdateReadLimits();
     // Type and light bytes of a cell; zeros outside the world box.
     std::pair<std::uint8_t, std::uint8_t> CellBytes(int wx, int wy, int wz) const;
-    Block* ConstructBlockArray(const Chunk& chunk);
+    void BuildSlotTables();
+    // The slot of a cell inside the grid, in _blocks.
+    std::size_t SlotOf(int wx, int wy, int wz) const {
+        return _slotsX[wx] + _slotsY[wy] + _slotsZ[wz];
+    }
+    // The read of a cell inside the grid whose slot is still empty.
+    Block& FillSlot(int wx, int wy, int wz);
     void RunLightSteps(const Vector3i& center, int spread);
 
     IBlockModel* ModelInstanceOf(const Block& block) const;
@@ -161,10 +167,13 @@ private:
     std::unique_ptr<Chunk[]> _chunks;
     std::size_t _chunkCount = 0;
     BlockStorage _blockStorage;
-    // Each chunk's block array once set up, at (cx << _shiftX) | (cy << _shiftY) | cz.
-    std::vector<Block*> _blockArrays;
-    int _shiftX = 0;
-    int _shiftY = 0;
+    // Every chunk's slots, 512 per chunk in chunk order.
+    Block* _blocks = nullptr;
+    // Per axis, each coordinate's part of its cell's slot index; the three parts add up to it.
+    std::vector<std::size_t> _slotTables;
+    const std::size_t* _slotsX = nullptr;
+    const std::size_t* _slotsY = nullptr;
+    const std::size_t* _slotsZ = nullptr;
     Block _worldBoundBlock{BlockType::WorldBound, 0, 0, 0};
     Block _unknownBlock{BlockType::Unknown, 0, 0, 0};
     std::vector<std::uint8_t> _worldInBytes;
@@ -179,35 +188,34 @@ private:
 inline Block& World::operator()(int wx, int wy, int wz) {
     if (static_cast<unsigned>(wx) < _readLimitX && static_cast<unsigned>(wy) < _readLimitY &&
         static_cast<unsigned>(wz) < _readLimitZ) [[likely]] {
-        const int cx = wx >> Chunk::BaseTwoSize;
-        const int cy = wy >> Chunk::BaseTwoSize;
-        const int cz = wz >> Chunk::BaseTwoSize;
-        const int lx = wx & Chunk::Mask;
-        const int ly = wy & Chunk::Mask;
-        const int lz = wz & Chunk::Mask;
-        if (Block* blocks = _blockArrays[(cx << _shiftX) | (cy << _shiftY) | cz]) [[likely]] {
-            Block& slot = blocks[Chunk::SlotIndex(lx, ly, lz)];
-            if (slot.GetChunk() != nullptr) [[likely]] {
-                return slot;
-            }
+        Block& slot = _blocks[SlotOf(wx, wy, wz)];
+        if (slot.IsInSlot()) [[likely]] {
+            return slot;
         }
-        return ChunkAt(cx, cy, cz).CachedBlock(lx, ly, lz);
+        return FillSlot(wx, wy, wz);
     }
     return Sentinel(wx, wy, wz);
 }
 
+// Everything the stores need is read first: they could alias any of it.
 inline void World::Set(int wx, int wy, int wz, const Block& block) {
-    const unsigned cx = static_cast<unsigned>(wx) >> Chunk::BaseTwoSize;
-    const unsigned cy = static_cast<unsigned>(wy) >> Chunk::BaseTwoSize;
-    const unsigned cz = static_cast<unsigned>(wz) >> Chunk::BaseTwoSize;
-    if (cx >= static_cast<unsigned>(_gridX) || cy >= static_cast<unsigned>(_gridY) ||
-        cz >= static_cast<unsigned>(_gridZ)) {
+    if (static_cast<unsigned>(wx) >> Chunk::BaseTwoSize >= static_cast<unsigned>(_gridX) ||
+        static_cast<unsigned>(wy) >> Chunk::BaseTwoSize >= static_cast<unsigned>(_gridY) ||
+        static_cast<unsigned>(wz) >> Chunk::BaseTwoSize >= static_cast<unsigned>(_gridZ)) {
         return;
     }
-    ChunkAt(static_cast<int>(cx), static_cast<int>(cy), static_cast<int>(cz))
-        .Store(wx & Chunk::Mask, wy & Chunk::Mask, wz & Chunk::Mask, block);
-    // The slot holds the block's values now; reading them from the source saves a reload.
-    UpdateBlockInWorldBytes(block);
+    const std::size_t slot = SlotOf(wx, wy, wz);
+    Chunk& chunk = _chunks[slot / Chunk::BlockCount];
+    const bool insideBox = InsideWorldBox(block.Wx(), block.Wy(), block.Wz());
+    std::uint8_t* const bytes =
+        insideBox ? &_worldInBytes[ByteIndex(block.Wx(), block.Wy(), block.Wz())] : nullptr;
+    const std::uint8_t type = block.ByteType();
+    const std::uint8_t light = block.Light();
+    _blocks[slot].StoreInSlot(block, chunk);
+    if (bytes != nullptr) {
+        bytes[0] = type;
+        bytes[1] = light;
+    }
 }
 
 inline void World::UpdateBlockInWorldBytes(const Block& block) {

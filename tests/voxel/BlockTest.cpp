@@ -11,7 +11,7 @@
 namespace VoxelEngine {
 namespace {
 
-static_assert(sizeof(Block) <= 24, "a fully cached default world must stay small");
+static_assert(sizeof(Block) <= 16, "a fully cached default world must stay small");
 static_assert(!std::is_copy_constructible_v<Block> && !std::is_copy_assignable_v<Block>);
 
 std::size_t LightByteIndex(const World& world, int x, int y, int z) {

@@ -96,6 +96,28 @@ TEST(WorldTest, APositionKeepsItsBlockObjectAcrossReadsAndWrites) {
     EXPECT_EQ(&world(28, 21, 14), &neverRead);
 }
 
+TEST(WorldTest, EveryCellOfAnUnevenGridIsItsOwnSlotOfItsChunk) {
+    World world("default", "", 3, 2, 5);
+    std::set<const Block*> slots;
+    for (int x = 0; x < 24; ++x) {
+        for (int y = 0; y < 16; ++y) {
+            for (int z = 0; z < 40; ++z) {
+                // Half the cells are first read through their chunk, half through the world.
+                Chunk& chunk = world.ChunkAt(x >> 3, y >> 3, z >> 3);
+                const bool chunkFirst = (x + y + z) % 2 == 0;
+                Block* first = chunkFirst ? &chunk(x & 7, y & 7, z & 7) : &world(x, y, z);
+                Block* second = chunkFirst ? &world(x, y, z) : &chunk(x & 7, y & 7, z & 7);
+                if (first != second || first->Position() != Vector3i(x, y, z) ||
+                    first->GetChunk() != &chunk) {
+                    FAIL() << "cell " << x << " " << y << " " << z;
+                }
+                slots.insert(first);
+            }
+        }
+    }
+    EXPECT_EQ(slots.size(), 24u * 16 * 40);
+}
+
 TEST(WorldTest, WriteStoresTheBlockAndWritesItsTwoBytes) {
     World world("default", "", 24, 4, 24);
     struct Case {
