@@ -81,14 +81,56 @@ struct ChunkBlockCopy::ShellSource {
     }
 };
 
-void ChunkBlockCopy::Store(Chunk& chunk) {
+void ChunkBlockCopy::StoreRows(Chunk& chunk) {
     const ShellSource source(chunk.WorldRef());
-    for (int z = -1; z <= Chunk::Size; ++z) {
-        for (int y = -1; y <= Chunk::Size; ++y) {
+    Prefetch(source, chunk);
+    for (int z = 0; z < Chunk::Size; ++z) {
+        for (int y = 0; y < Chunk::Size; ++y) {
             StoreRow(source, chunk, y, z);
         }
     }
     FindOccupied();
+}
+
+void ChunkBlockCopy::StoreShell(Chunk& chunk) {
+    const ShellSource source(chunk.WorldRef());
+    for (int z = -1; z <= Chunk::Size; ++z) {
+        const bool wholeLayer = z == -1 || z == Chunk::Size;
+        for (int y = -1; y <= Chunk::Size; ++y) {
+            if (wholeLayer || y == -1 || y == Chunk::Size) {
+                StoreRow(source, chunk, y, z);
+            }
+        }
+    }
+    SplitCells();
+}
+
+void ChunkBlockCopy::SplitCells() {
+    for (int i = 0; i < CellCount; ++i) {
+        _types[i] = static_cast<std::uint8_t>(_cells[i] & 0xFF);
+        _lights[i] = static_cast<std::uint8_t>(std::max<int>(_cells[i] >> 8, Block::MinLight));
+    }
+}
+
+// The world bytes of every row, asked for at once rather than one row after the other: they are
+// rarely in the cache.
+void ChunkBlockCopy::Prefetch(const ShellSource& source, Chunk& chunk) {
+    const int wx = chunk.Wx() - 1;
+    if (!ShellSource::Within(wx, source.limitX) ||
+        !ShellSource::Within(wx + Side - 1, source.limitX)) {
+        return;
+    }
+    for (int z = -1; z <= Chunk::Size; ++z) {
+        for (int y = -1; y <= Chunk::Size; ++y) {
+            const int wy = chunk.Wy() + y;
+            const int wz = chunk.Wz() + z;
+            if (ShellSource::Within(wy, source.limitY) && ShellSource::Within(wz, source.limitZ)) {
+                const std::uint8_t* row = source.bytes + source.ByteIndex(wx, wy, wz);
+                __builtin_prefetch(row);
+                __builtin_prefetch(row + 2 * Side - 1);
+            }
+        }
+    }
 }
 
 // x from -1 to 8: consecutive in the world bytes.

@@ -24,17 +24,22 @@ public:
     // Copies the chunk and its shell: from the world bytes, which every cached block equals (a
     // light byte below 51 reads as 51), and from the chunk's cached blocks and the world's
     // sentinels outside the world box or the chunk grid.
-    void Store(Chunk& chunk);
+    void Store(Chunk& chunk) {
+        StoreRows(chunk);
+        StoreShell(chunk);
+    }
+    // The rows through the chunk's own blocks, x from -1 to 8; finds the chunk's Air.
+    void StoreRows(Chunk& chunk);
+    // The rest of the shell: the rows at y or z = -1 or 8. Type and Light read the copy after
+    // this.
+    void StoreShell(Chunk& chunk);
 
     static constexpr int Index(int x, int y, int z) {
         return (x + 1) * StepX + (y + 1) * StepY + (z + 1) * StepZ;
     }
-    BlockType Type(int index) const { return static_cast<BlockType>(_cells[index] & 0xFF); }
+    BlockType Type(int index) const { return static_cast<BlockType>(_types[index]); }
     // 51..255.
-    std::uint8_t Light(int index) const {
-        const auto light = static_cast<std::uint8_t>(_cells[index] >> 8);
-        return light < Block::MinLight ? Block::MinLight : light;
-    }
+    std::uint8_t Light(int index) const { return _lights[index]; }
     BlockType Type(int x, int y, int z) const { return Type(Index(x, y, z)); }
     std::uint8_t Light(int x, int y, int z) const { return Light(Index(x, y, z)); }
 
@@ -46,12 +51,18 @@ public:
 private:
     struct ShellSource;
 
+    static void Prefetch(const ShellSource& source, Chunk& chunk);
     void StoreRow(const ShellSource& source, Chunk& chunk, int y, int z);
     void StoreCell(const ShellSource& source, Chunk& chunk, int x, int y, int z);
     void FindOccupied();
+    void SplitCells();
 
-    // Type in the low byte, light in the high byte.
-    std::array<std::uint16_t, Side * Side * Side> _cells{};
+    static constexpr int CellCount = Side * Side * Side;
+
+    // As copied: type in the low byte, light in the high byte.
+    std::array<std::uint16_t, CellCount> _cells{};
+    std::array<std::uint8_t, CellCount> _types{};
+    std::array<std::uint8_t, CellCount> _lights{};
     std::array<std::uint8_t, Chunk::Size * Chunk::Size> _occupied{};
     std::uint8_t _anyOccupied = 0;
 };

@@ -64,7 +64,8 @@ void WriteQuad(const ChunkQuad& quad, std::uint32_t first, Target& target) {
 
     Platform::Color32* colors = target.colors + first;
     for (int k = 0; k < 4; ++k) {
-        colors[k] = {quad.lights[k], quad.lights[k], quad.lights[k], 0};
+        const std::uint8_t light = quad.Light(k);
+        colors[k] = {light, light, light, 0};
     }
 
     const float nearU = quad.tile.x + TileInset;

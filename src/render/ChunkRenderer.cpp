@@ -1,8 +1,8 @@
 #include "render/ChunkRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
-#include <optional>
 
 #include "platform/render/Mesh.h"
 #include "render/ChunkBlockCopy.h"
@@ -107,6 +107,57 @@ constexpr EdgeTable MakeEdgeTable() {
 }
 
 constexpr EdgeTable MarksEdgeTable = MakeEdgeTable();
+
+constexpr int SubMeshOf(BlockType type) {
+    if (IsFoliage(type) || IsCutoutCube(type)) {
+        return ChunkRenderer::CutoutSubMesh;
+    }
+    return type == BlockType::Water ? ChunkRenderer::WaterSubMesh : ChunkRenderer::OpaqueSubMesh;
+}
+
+// What a build asks of a type, in one lookup.
+struct TypeTraits {
+    bool meshed = false;
+    bool foliage = false;
+    bool cutoutCube = false;
+    bool glass = false;
+    bool smooth = false;    // smoothed when SmoothLight is on
+    std::uint8_t row = 0;   // FaceCulling::Row
+    std::uint8_t list = 0;  // SelectSubMesh
+    BlockVolume volume = BlockVolume::Full;
+    // The face a half block draws whatever lies beyond it, as a bit of the face mask.
+    unsigned alwaysDrawn = 0;
+};
+
+constexpr std::array<TypeTraits, TypeCount> MakeTraits() {
+    std::array<TypeTraits, TypeCount> table{};
+    for (int value = 0; value < TypeCount; ++value) {
+        const auto type = static_cast<BlockType>(value);
+        TypeTraits& traits = table[value];
+        traits.meshed = BlockRules::ShouldRender(type);
+        traits.foliage = IsFoliage(type);
+        traits.cutoutCube = IsCutoutCube(type);
+        traits.glass = type == BlockType::Glass;
+        traits.smooth = type != BlockType::Lamp && type != BlockType::Light &&
+                        type != BlockType::Lava && type != BlockType::Glass;
+        traits.row = static_cast<std::uint8_t>(
+            FaceCulling::Row(traits.cutoutCube, traits.glass, type == BlockType::Water));
+        traits.list = static_cast<std::uint8_t>(SubMeshOf(type));
+        traits.volume = BlockRules::Volume(type);
+        if (traits.volume == BlockVolume::HalfBottom) {
+            traits.alwaysDrawn = 1u << Index(FaceDirection::Top);
+        } else if (traits.volume == BlockVolume::HalfTop) {
+            traits.alwaysDrawn = 1u << Index(FaceDirection::Bottom);
+        }
+    }
+    return table;
+}
+
+constexpr std::array<TypeTraits, TypeCount> Traits = MakeTraits();
+
+const TypeTraits& TraitsOf(BlockType type) {
+    return Traits[static_cast<std::uint8_t>(type)];
+}
 
 constexpr int StepOf(const Vector3i& v) {
     return v.x * ChunkBlockCopy::StepX + v.y * ChunkBlockCopy::StepY + v.z * ChunkBlockCopy::StepZ;
@@ -242,14 +293,16 @@ void ChunkRenderer::Free() {
 // before it. Only Air is skipped: while no block has a model to spawn, set or remove, the
 // lifecycles change nothing.
 void ChunkRenderer::BuildBlocks(Chunk& chunk) {
-    blockCopy.Store(chunk);
     if (chunk.ModelInstanceCount() > 0 || culling.HasModel(BlockType::Air)) {
+        blockCopy.Store(chunk);
         BuildWithLifecycles(chunk, 0);
         return;
     }
+    blockCopy.StoreRows(chunk);
     if (blockCopy.Empty()) {
         return;
     }
+    blockCopy.StoreShell(chunk);
     for (int x = 0; x < Chunk::Size; ++x) {
         for (int y = 0; y < Chunk::Size; ++y) {
             for (unsigned column = blockCopy.Occupied(x, y); column != 0; column &= column - 1) {
@@ -295,24 +348,27 @@ bool ChunkRenderer::RunModelLifecycle(Block& block) {
 }
 
 void ChunkRenderer::BuildBlock(int x, int y, int z, BlockType type) {
-    if (!BlockRules::ShouldRender(type)) {
+    const TypeTraits& traits = TraitsOf(type);
+    if (!traits.meshed) {
         return;
     }
-    if (IsFoliage(type)) {
+    if (traits.foliage) {
         CreateSprite(type, x, y, z);
         return;
     }
     const int index = ChunkBlockCopy::Index(x, y, z);
     NeighbourTypes neighbours;
+    unsigned drawn = traits.alwaysDrawn;
     for (int direction = 0; direction < FaceCount; ++direction) {
         neighbours[direction] = blockCopy.Type(index + Faces[direction].neighbour);
+        drawn |= static_cast<unsigned>(culling.DrawnToward(traits.row, neighbours[direction]))
+                 << direction;
     }
-    const std::optional<FaceDirection> alwaysDrawn =
-        FaceCulling::AlwaysDrawnFace(BlockRules::Volume(type));
-    const int row =
-        FaceCulling::Row(IsCutoutCube(type), type == BlockType::Glass, type == BlockType::Water);
+    if (drawn == 0) {
+        return;
+    }
     for (FaceDirection direction : BuildOrder) {
-        if (direction == alwaysDrawn || culling.DrawnToward(row, neighbours[Index(direction)])) {
+        if ((drawn & (1u << Index(direction))) != 0) {
             CreateCubeFace(direction, neighbours, type, x, y, z);
         }
     }
@@ -320,42 +376,33 @@ void ChunkRenderer::BuildBlock(int x, int y, int z, BlockType type) {
 
 void ChunkRenderer::CreateCubeFace(FaceDirection direction, const NeighbourTypes& neighbours,
                                    BlockType type, int x, int y, int z) {
+    const TypeTraits& traits = TraitsOf(type);
     const FaceSteps& face = Faces[Index(direction)];
     const int neighbourIndex = ChunkBlockCopy::Index(x, y, z) + face.neighbour;
-    ChunkQuad quad;
-    quad.tile = tiles.Of(type)[Index(direction)];
-    quad.x = static_cast<std::uint8_t>(x);
-    quad.y = static_cast<std::uint8_t>(y);
-    quad.z = static_cast<std::uint8_t>(z);
-    quad.shape = QuadShapes::CubeFace(direction, BlockRules::Volume(type));
-    if (UseSmoothLight(type)) {
-        quad.lights = SmoothLights(direction, neighbourIndex);
-    } else {
-        quad.lights.fill(FlatLight(blockCopy.Light(neighbourIndex)));
-    }
-    quad.list = static_cast<std::uint8_t>(SelectSubMesh(type));
-    quad.edges = _voxelBorder ? 0 : ChunkQuad::AllEdges;
+    const std::uint32_t lights =
+        _smoothLight && traits.smooth
+            ? SmoothLights(direction, neighbourIndex)
+            : ChunkQuad::PackLights(FlatLight(blockCopy.Light(neighbourIndex)));
+    std::uint8_t edges = _voxelBorder ? 0 : ChunkQuad::AllEdges;
     if (_voxelBorder && OpensEdge(neighbours[Index(direction)])) {
-        const auto& marks = MarksEdgeTable[type == BlockType::Glass ? 1 : 0];
-        constexpr std::uint8_t Flags[] = {ChunkQuad::FrontEdge, ChunkQuad::BackEdge,
-                                          ChunkQuad::LeftEdge, ChunkQuad::RightEdge};
+        // Bit e of the edge flags is the e-th edge: front, back, left, right.
+        const auto& marks = MarksEdgeTable[traits.glass ? 1 : 0];
         for (int edge = 0; edge < 4; ++edge) {
             const BlockType across = neighbours[Index(face.edgeNeighbours[edge])];
-            if (marks[static_cast<std::uint8_t>(across)]) {
-                quad.edges |= Flags[edge];
-            }
+            edges |= static_cast<std::uint8_t>(marks[static_cast<std::uint8_t>(across)] << edge);
         }
     }
-    _quads.Add(quad);
-    if (IsCutoutCube(type)) {
-        quad.list = CollisionOnlySubMesh;
-        _quads.Add(quad);
+    const glm::vec2 tile = tiles.Of(type)[Index(direction)];
+    const std::uint8_t shape = QuadShapes::CubeFace(direction, traits.volume);
+    _quads.Add(tile, x, y, z, shape, lights, traits.list, edges);
+    if (traits.cutoutCube) {
+        _quads.Add(tile, x, y, z, shape, lights, CollisionOnlySubMesh, edges);
     }
 }
 
 // Each corner sums the four blocks of the neighbour layer that touch it: the face neighbour,
 // the blocks beside it toward the corner along u and along v, and the one diagonal to it.
-ChunkRenderer::Lights ChunkRenderer::SmoothLights(FaceDirection direction, int neighbourIndex) {
+std::uint32_t ChunkRenderer::SmoothLights(FaceDirection direction, int neighbourIndex) {
     const FaceSteps& face = Faces[Index(direction)];
     const auto light = [&](int du, int dv) -> int {
         return blockCopy.Light(neighbourIndex + du * face.u + dv * face.v);
@@ -372,10 +419,10 @@ ChunkRenderer::Lights ChunkRenderer::SmoothLights(FaceDirection direction, int n
         self + highU + highV + light(1, 1),
         self + highU + lowV + light(1, -1),
     };
-    Lights lights;
+    std::uint32_t lights = 0;
     for (int corner = 0; corner < 4; ++corner) {
-        lights[corner] =
-            static_cast<std::uint8_t>((sums[corner] * face.smoothMultiplier) >> SmoothShift);
+        const auto light = static_cast<std::uint32_t>(sums[corner] * face.smoothMultiplier);
+        lights |= (light >> SmoothShift) << (8 * corner);
     }
     return lights;
 }
@@ -398,23 +445,16 @@ void ChunkRenderer::CreateSprite(BlockType type, int x, int y, int z) {
         blockCopy.Light(index + Faces[Index(FaceDirection::Front)].neighbour),
         blockCopy.Light(index + Faces[Index(FaceDirection::Back)].neighbour),
     };
-    const std::uint8_t light = GetMaxValue(lightNeighbours);
-    ChunkQuad quad;
-    quad.tile = tiles.Of(type)[Index(FaceDirection::Top)];
-    quad.x = static_cast<std::uint8_t>(x);
-    quad.y = static_cast<std::uint8_t>(y);
-    quad.z = static_cast<std::uint8_t>(z);
-    quad.lights.fill(light);
-    quad.list = static_cast<std::uint8_t>(SelectSubMesh(type));
-    quad.edges = _voxelBorder ? 0 : ChunkQuad::AllEdges;
+    const std::uint32_t lights = ChunkQuad::PackLights(GetMaxValue(lightNeighbours));
+    const glm::vec2 tile = tiles.Of(type)[Index(FaceDirection::Top)];
+    const std::uint8_t edges = _voxelBorder ? 0 : ChunkQuad::AllEdges;
+    const auto list = static_cast<std::uint8_t>(SubMeshOf(type));
     for (int asterisk = 0; asterisk < QuadShapes::AsteriskQuadCount; ++asterisk) {
-        quad.shape = QuadShapes::Asterisk(asterisk);
-        _quads.Add(quad);
+        _quads.Add(tile, x, y, z, QuadShapes::Asterisk(asterisk), lights, list, edges);
     }
-    quad.list = CollisionOnlySubMesh;
     for (FaceDirection direction : SpriteCollisionOrder) {
-        quad.shape = QuadShapes::CubeFace(direction, BlockVolume::Full);
-        _quads.Add(quad);
+        _quads.Add(tile, x, y, z, QuadShapes::CubeFace(direction, BlockVolume::Full), lights,
+                   CollisionOnlySubMesh, edges);
     }
 }
 
@@ -432,15 +472,11 @@ bool ChunkRenderer::UseSmoothLight(const Block& block) {
 }
 
 bool ChunkRenderer::UseSmoothLight(BlockType type) {
-    return _smoothLight && type != BlockType::Lamp && type != BlockType::Light &&
-           type != BlockType::Lava && type != BlockType::Glass;
+    return _smoothLight && TraitsOf(type).smooth;
 }
 
 int ChunkRenderer::SelectSubMesh(BlockType blockType) {
-    if (IsFoliage(blockType) || IsCutoutCube(blockType)) {
-        return CutoutSubMesh;
-    }
-    return blockType == BlockType::Water ? WaterSubMesh : OpaqueSubMesh;
+    return SubMeshOf(blockType);
 }
 
 std::uint8_t ChunkRenderer::GetMaxValue(std::span<const std::uint8_t> bytes) {

@@ -73,7 +73,6 @@ public:
 
 private:
     using NeighbourTypes = std::array<BlockType, FaceCount>;
-    using Lights = std::array<std::uint8_t, 4>;
 
     static void BuildBlocks(Chunk& chunk);
     static void BuildWithLifecycles(Chunk& chunk, int first);
@@ -81,7 +80,8 @@ private:
     static void BuildBlock(int x, int y, int z, BlockType type);
     static void CreateCubeFace(FaceDirection direction, const NeighbourTypes& neighbours,
                                BlockType type, int x, int y, int z);
-    static Lights SmoothLights(FaceDirection direction, int neighbourIndex);
+    // ChunkQuad::PackLights of the four corners.
+    static std::uint32_t SmoothLights(FaceDirection direction, int neighbourIndex);
     static void CreateSprite(BlockType type, int x, int y, int z);
     static bool UseSmoothLight(BlockType type);
     static std::uint8_t FlatLight(std::uint8_t neighbourLight);

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <glm/vec2.hpp>
 #include <span>
 #include <vector>
 
@@ -24,9 +26,20 @@ public:
         _size = 0;
         _counts = {};
     }
-    void Add(const ChunkQuad& quad) {
-        _quads[_size++] = quad;
-        ++_counts[quad.list];
+    // Written field by field: a quad put together elsewhere and copied whole would be read
+    // back before its bytes are stored.
+    void Add(glm::vec2 tile, int x, int y, int z, std::uint8_t shape, std::uint32_t lights,
+             std::uint8_t list, std::uint8_t edges) {
+        ChunkQuad& quad = _quads[_size++];
+        quad.tile = tile;
+        quad.x = static_cast<std::uint8_t>(x);
+        quad.y = static_cast<std::uint8_t>(y);
+        quad.z = static_cast<std::uint8_t>(z);
+        quad.shape = shape;
+        quad.lights = lights;
+        quad.list = list;
+        quad.edges = edges;
+        ++_counts[list];
     }
 
     std::span<const ChunkQuad> Quads() const { return {_quads.data(), _size}; }
