@@ -46,10 +46,11 @@ public:
     // False once unloaded.
     bool Contains(std::string_view assetName) const;
 
-    // Null when the bundle has no such asset, the asset has another kind or the bundle was
-    // unloaded. Throws InvalidBundle, naming the asset, when its entry is damaged or does not
-    // decode. Asking for Asset takes any kind. Data records resolve their references through the
-    // table the bundle was last mounted in, else through this bundle alone. Main thread only.
+    // Null when the bundle has no such asset, the asset is of another type (kinds match exactly,
+    // as in AssetTable; asking for Asset takes any) or the bundle was unloaded. Throws
+    // InvalidBundle, naming the asset, when its entry is damaged or does not decode. Data records
+    // resolve their references through the table the bundle was last mounted in, else through this
+    // bundle alone. Main thread only.
     std::shared_ptr<Asset> LoadAsset(std::string_view assetName, const std::type_info& kind);
     template <class T>
     std::shared_ptr<T> LoadAsset(std::string_view assetName) {
