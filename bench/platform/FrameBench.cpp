@@ -28,6 +28,13 @@ protected:
     void OnUpdate() override { benchmark::DoNotOptimize(++updates); }
 };
 
+// Overrides the after-update but stops receiving it after the first call, as a component does
+// that waits to be told it has work.
+class Sleeper : public Component {
+protected:
+    void OnLateUpdate() override { SetReceives(FrameCallback::LateUpdate, false); }
+};
+
 // Runs warm frames over the component count the state names, one object each. The objects lie
 // apart in memory, as chunk objects do between their chunks' blocks.
 template <class T>
@@ -61,5 +68,10 @@ void BM_FrameOverUpdatingComponents(benchmark::State& state) {
     RunFrames<Counter>(state);
 }
 BENCHMARK(BM_FrameOverUpdatingComponents)->Arg(WorldChunkCount)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameOverSleepingComponents(benchmark::State& state) {
+    RunFrames<Sleeper>(state);
+}
+BENCHMARK(BM_FrameOverSleepingComponents)->Arg(WorldChunkCount)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

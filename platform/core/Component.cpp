@@ -28,13 +28,28 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::OnUpdate() {
-    MarkUnused(FrameCallback::Update);
+    Set(_unusedCallbacks, FrameCallback::Update, true);
 }
 void Component::OnLateUpdate() {
-    MarkUnused(FrameCallback::LateUpdate);
+    Set(_unusedCallbacks, FrameCallback::LateUpdate, true);
 }
 void Component::OnFixedUpdate() {
-    MarkUnused(FrameCallback::FixedUpdate);
+    Set(_unusedCallbacks, FrameCallback::FixedUpdate, true);
+}
+
+void Component::SetReceives(FrameCallback callback, bool receives) {
+    if (Receives(callback) == receives) {
+        return;
+    }
+    Set(_skippedCallbacks, callback, !receives);
+    if (receives && _object != nullptr) {
+        GetEngine().ResumeFrameCallback(*this, callback);
+    }
+}
+
+void Component::Set(std::uint8_t& callbacks, FrameCallback callback, bool on) {
+    const auto bit = static_cast<std::uint8_t>(callback);
+    callbacks = on ? callbacks | bit : callbacks & ~bit;
 }
 
 TaskHandle Component::StartTask(Task task) {

@@ -58,6 +58,11 @@ protected:
     virtual void OnAppPause(bool /*paused*/) {}
     virtual void OnDestroy() {}
 
+    // For a component that knows when it has nothing to do: while it does not receive a frame
+    // callback, the engine passes it over without a call. It keeps its place in creation order.
+    void SetReceives(FrameCallback callback, bool receives);
+    bool Receives(FrameCallback callback) const { return !Has(_skippedCallbacks, callback); }
+
     // Hooks for platform base classes around OnCreate and OnDestroy.
     virtual void InternalCreate() { OnCreate(); }
     virtual void InternalDestroy() { OnDestroy(); }
@@ -68,11 +73,13 @@ private:
     friend class SceneObject;
     friend class StartQueue;
 
-    void MarkUnused(FrameCallback callback) {
-        _unusedCallbacks |= static_cast<std::uint8_t>(callback);
+    static bool Has(std::uint8_t callbacks, FrameCallback callback) {
+        return (callbacks & static_cast<std::uint8_t>(callback)) != 0;
     }
-    bool Uses(FrameCallback callback) const {
-        return (_unusedCallbacks & static_cast<std::uint8_t>(callback)) == 0;
+    static void Set(std::uint8_t& callbacks, FrameCallback callback, bool on);
+    // The type overrides the callback and the component asks for it.
+    bool Wants(FrameCallback callback) const {
+        return !Has(_unusedCallbacks, callback) && !Has(_skippedCallbacks, callback);
     }
 
     SceneObject* _object = nullptr;
@@ -83,7 +90,10 @@ private:
     bool _pendingDestroy = false;
     bool _destroyed = false;  // destroyed callback delivered, memory goes next
     bool _startQueued = false;
-    std::uint8_t _unusedCallbacks = 0;  // FrameCallback bits
+    // FrameCallback bits: not overridden by the type, not received, in the engine's list.
+    std::uint8_t _unusedCallbacks = 0;
+    std::uint8_t _skippedCallbacks = 0;
+    std::uint8_t _listedCallbacks = 0;
     std::uint64_t _order = 0;
     std::vector<TaskId> _tasks;
 };

@@ -233,6 +233,23 @@ void Engine::Start(Component& component) {
     component.OnStart();
 }
 
+void Engine::ResumeFrameCallback(Component& component, FrameCallback callback) {
+    if (!component._started || component._destroyed) {
+        return;
+    }
+    switch (callback) {
+        case FrameCallback::Update:
+            _updates.Add(component);
+            break;
+        case FrameCallback::LateUpdate:
+            _lateUpdates.Add(component);
+            break;
+        case FrameCallback::FixedUpdate:
+            _fixedUpdates.Add(component);
+            break;
+    }
+}
+
 void Engine::RunFixedSteps() {
     // A small tolerance so that frames of exactly n steps do not drift by rounding.
     constexpr float tolerance = 1e-6f;

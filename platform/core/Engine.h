@@ -82,6 +82,7 @@ private:
     void EndConstruction();
     void RunStartPass();
     void Start(Component& component);
+    void ResumeFrameCallback(Component& component, FrameCallback callback);
     void RunFixedSteps();
     void DestroyPending();
     void Teardown(Component& component);

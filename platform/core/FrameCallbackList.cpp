@@ -6,6 +6,14 @@
 
 namespace Platform {
 
+namespace {
+
+bool CreatedBefore(const Component* a, const Component* b) {
+    return a->CreationOrder() < b->CreationOrder();
+}
+
+}  // namespace
+
 FrameCallbackList::FrameCallbackList(FrameCallback callback)
     : _callback(callback), _method(MethodOf(callback)) {}
 
@@ -21,38 +29,54 @@ FrameCallbackList::Method FrameCallbackList::MethodOf(FrameCallback callback) {
     return &Component::OnFixedUpdate;
 }
 
-namespace {
-
-bool CreatedBefore(const Component* a, const Component* b) {
-    return a->CreationOrder() < b->CreationOrder();
-}
-
-}  // namespace
-
 void FrameCallbackList::Add(Component& component) {
-    if (_components.empty() || CreatedBefore(_components.back(), &component)) {
-        _components.push_back(&component);
-    } else {
-        _components.insert(
-            std::upper_bound(_components.begin(), _components.end(), &component, CreatedBefore),
-            &component);
+    if (Component::Has(component._listedCallbacks, _callback) || !component.Wants(_callback)) {
+        return;
+    }
+    Component::Set(component._listedCallbacks, _callback, true);
+    // Mostly the newest: started components come in creation order.
+    const bool newest = _components.empty() || CreatedBefore(_components.back(), &component);
+    const auto at = newest ? _components.end()
+                           : std::upper_bound(_components.begin(), _components.end(), &component,
+                                              CreatedBefore);
+    const auto index = static_cast<std::size_t>(at - _components.begin());
+    _components.insert(at, &component);
+    if (_running) {
+        ++_end;
+        if (index < _next) {
+            ++_next;
+        }
     }
 }
 
 void FrameCallbackList::Run() {
-    const std::size_t count = _components.size();
-    bool unused = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        Component& component = *_components[i];
-        if (component._live && !component._pendingDestroy) {
+    bool unwanted = false;
+    _running = true;
+    _next = 0;
+    _end = _components.size();
+    while (_next < _end) {
+        Component& component = *_components[_next++];
+        if (!component.Receives(_callback)) {
+            unwanted = true;
+        } else if (component._live && !component._pendingDestroy) {
             (component.*_method)();
-            unused |= !component.Uses(_callback);
+            unwanted |= !component.Wants(_callback);
         }
     }
-    if (unused) {
-        std::erase_if(_components,
-                      [this](const Component* component) { return !component->Uses(_callback); });
+    _running = false;
+    if (unwanted) {
+        DropUnwanted();
     }
+}
+
+void FrameCallbackList::DropUnwanted() {
+    std::erase_if(_components, [this](Component* component) {
+        if (component->Wants(_callback)) {
+            return false;
+        }
+        Component::Set(component->_listedCallbacks, _callback, false);
+        return true;
+    });
 }
 
 void FrameCallbackList::RemoveDestroyed() {

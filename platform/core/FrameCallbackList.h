@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,13 +12,15 @@ class Component;
 enum class FrameCallback : std::uint8_t { Update = 1, LateUpdate = 2, FixedUpdate = 4 };
 
 // The started components that take one frame callback, in creation order. A component leaves
-// the list after its first call when its type does not override the callback, and at the end of
-// the frame in which it is destroyed. Main thread only.
+// the list after its first call when its type does not override the callback, at the next pass
+// while it does not receive the callback, and at the end of the frame in which it is destroyed.
+// Main thread only.
 class FrameCallbackList {
 public:
     explicit FrameCallbackList(FrameCallback callback);
 
-    // Keeps creation order; components mostly start in it, so this mostly appends.
+    // Does nothing for a component listed already or not wanting the callback. During a pass, one
+    // that comes after the component being called is called in the same pass.
     void Add(Component& component);
     // Calls the callback of each listed component that is enabled on an active object and not
     // being destroyed.
@@ -28,10 +31,15 @@ public:
 private:
     using Method = void (Component::*)();
     static Method MethodOf(FrameCallback callback);
+    void DropUnwanted();
 
     FrameCallback _callback;
     Method _method;
     std::vector<Component*> _components;
+    // A running pass calls [_next, _end).
+    bool _running = false;
+    std::size_t _next = 0;
+    std::size_t _end = 0;
 };
 
 }  // namespace Platform

@@ -16,13 +16,16 @@ using Events = std::vector<std::string>;
 // A frame of 0.02 s runs exactly one physics step.
 constexpr float Frame = 0.02f;
 
-// Records its callbacks, then runs the action given for its start or its frame update.
+// Records its callbacks, then runs the action given for its start or its frame updates.
 class Actor : public RecordingComponent {
 public:
     using RecordingComponent::RecordingComponent;
 
     std::function<void()> onStart;
     std::function<void()> onUpdate;
+    std::function<void()> onLateUpdate;
+
+    void ReceiveLateUpdates(bool receives) { SetReceives(FrameCallback::LateUpdate, receives); }
 
 protected:
     void OnStart() override {
@@ -35,6 +38,12 @@ protected:
         RecordingComponent::OnUpdate();
         if (onUpdate) {
             onUpdate();
+        }
+    }
+    void OnLateUpdate() override {
+        RecordingComponent::OnLateUpdate();
+        if (onLateUpdate) {
+            onLateUpdate();
         }
     }
 };
@@ -154,6 +163,70 @@ TEST(FrameOrder, StartPassesAndCallbacksFollowCreationOrder) {
             SCOPED_TRACE("step " + std::to_string(i));
             scenario.steps[i].action(stage);
             EXPECT_EQ(stage.recorder.Take(), scenario.steps[i].expected);
+        }
+    }
+}
+
+// "z" stops its after-updates in each of its own; "s" may start them again.
+void AddSleeper(Stage& s) {
+    s.Add("z").onLateUpdate = [&s] { s["z"].ReceiveLateUpdates(false); };
+}
+
+// Wakes "z" in its own after-update of the frame given.
+void AddWaker(Stage& s, int frame) {
+    s.Add("s").onLateUpdate = [&s, frame] {
+        if (s.engine.Time().frameCount == frame) {
+            s["z"].ReceiveLateUpdates(true);
+        }
+    };
+}
+
+struct LateCase {
+    const char* name;
+    std::function<void(Stage&)> setup;
+    std::vector<Events> frames;  // after-updates of each frame
+};
+
+const LateCase LateCases[] = {
+    {"woken in another's frame update: called in that frame",
+     [](Stage& s) {
+         AddSleeper(s);
+         s.Add("s").onUpdate = [&s] {
+             if (s.engine.Time().frameCount == 3) {
+                 s["z"].ReceiveLateUpdates(true);
+             }
+         };
+     },
+     {{"z", "s"}, {"s"}, {"z", "s"}, {"s"}}},
+    {"woken in the same pass by one created before it: called in that pass",
+     [](Stage& s) { AddWaker(s, 2), AddSleeper(s); },
+     {{"s", "z"}, {"s", "z"}, {"s"}}},
+    {"woken in the same pass by one created after it: called from the next frame",
+     [](Stage& s) { AddSleeper(s), AddWaker(s, 2); },
+     {{"z", "s"}, {"s"}, {"z", "s"}, {"s"}}},
+    {"told before it starts, woken later: keeps creation order",
+     [](Stage& s) {
+         s.Add("z").ReceiveLateUpdates(false);
+         AddWaker(s, 1);
+     },
+     {{"s"}, {"z", "s"}, {"z", "s"}}},
+};
+
+TEST(FrameOrder, ComponentThatStopsReceivingItsAfterUpdateIsPassedOverUntilWoken) {
+    for (const LateCase& c : LateCases) {
+        SCOPED_TRACE(c.name);
+        Stage stage;
+        c.setup(stage);
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            SCOPED_TRACE("frame " + std::to_string(i + 1));
+            stage.engine.RunFrame(Frame);
+            Events late;
+            for (const std::string& event : stage.recorder.Take()) {
+                if (event.ends_with(".LateUpdate")) {
+                    late.push_back(event.substr(0, event.find('.')));
+                }
+            }
+            EXPECT_EQ(late, c.frames[i]);
         }
     }
 }
