@@ -1,5 +1,7 @@
 #include "terrain/SimplexNoise3D.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -104,16 +106,13 @@ template <class F, class I>
 // n × 1/6 for the corners n = 0..3.
 constexpr Floats CornerSkews = {0.0f * OneSixth, 1.0f * OneSixth, 2.0f * OneSixth, 3.0f * OneSixth};
 
-// A cell with 9 bits per coordinate, so that a unit step carries into a spare bit.
-int CellKey(int i, int j, int k) {
-    return (i & 255) << 18 | (j & 255) << 9 | (k & 255);
-}
-
-// The four corners of the simplex for one order of u, v, w: the cell origin, a unit step
-// along hi, then along the middle axis, then along lo.
+// The four corners of the simplex for one order of u, v, w, one per lane: the cell origin, a
+// unit step along hi, then along the middle axis, then along lo. Padded to 128 bytes, so that
+// the index scales by a shift.
 struct SimplexCorners {
     Floats ax, ay, az;
-    std::array<int, 4> keys;  // the offsets as CellKey steps
+    Ints dx, dy, dz;
+    Ints padding[2];
 };
 
 // Indexed by (u >= w) | (u >= v) << 1 | (v >= w) << 2.
@@ -127,12 +126,11 @@ constexpr std::array<SimplexCorners, 8> Simplices = [] {
         int second[3] = {1, 1, 1};
         first[hi] = 1;
         second[lo] = 0;
-        auto lane = [](int a, int b) { return Floats{0.0f, float(a), float(b), 1.0f}; };
-        auto key = [](const int* a) { return a[0] << 18 | a[1] << 9 | a[2]; };
-        simplices[n] = {lane(first[0], second[0]),
-                        lane(first[1], second[1]),
-                        lane(first[2], second[2]),
-                        {0, key(first), key(second), 1 << 18 | 1 << 9 | 1}};
+        auto steps = [&](int axis) { return Ints{0, first[axis], second[axis], 1}; };
+        auto offsets = [&](int axis) {
+            return Floats{0.0f, float(first[axis]), float(second[axis]), 1.0f};
+        };
+        simplices[n] = {offsets(0), offsets(1), offsets(2), steps(0), steps(1), steps(2), {}};
     }
     return simplices;
 }();
@@ -245,30 +243,84 @@ void SimplexNoise3D::BuildHashTables() {
     }
 }
 
-int SimplexNoise3D::Gradient(int key) const {
-    const int low = ((key >> 10) & 0xF00) | ((key >> 5) & 0xF0) | (key & 0xF);
-    const int high = ((key >> 14) & 0xF00) | ((key >> 9) & 0xF0) | ((key >> 4) & 0xF);
-    return Descriptors[_lowNibbleSums[low] + _highNibbleSums[high]];
+namespace {
+
+using UInts = std::uint32_t __attribute__((vector_size(16)));
+
+// Per hash: the factors -1, 0 or 1 of the corner offset's x, y, z in the kernel sum, as the
+// descriptor's signs and keeps give them. A 0 factor adds a zero where the descriptor adds
+// a signed zero: again only the sign of an exact zero can differ.
+constexpr std::array<Floats, 128> GradientFactors = [] {
+    std::array<Floats, 128> factors{};
+    for (int h = 0; h < 128; ++h) {
+        const std::uint32_t d = Descriptor(h & 63);
+        auto factor = [&](int axis) {
+            const bool keep = (d >> (28 - axis)) & 1;
+            const bool flip = (d >> (31 - axis)) & 1;
+            return keep ? (flip ? -1.0f : 1.0f) : 0.0f;
+        };
+        factors[h] = Floats{factor(0), factor(1), factor(2), 0.0f};
+    }
+    return factors;
+}();
+
+// The gradient factors of four corners, one corner per lane.
+struct CornerFactors {
+    Floats x, y, z;
+};
+
+// The factors of the cells (i, j, k), one per lane: four rows of the table, transposed.
+[[gnu::always_inline]] inline CornerFactors LookUpFactors(const HashTables& tables, UInts i,
+                                                          UInts j, UInts k) {
+    const UInts low = ((i & 15) << 8) | ((j & 15) << 4) | (k & 15);
+    const UInts high = ((i << 4) & 0xF00) | (j & 0xF0) | ((k >> 4) & 15);
+    auto row = [&](int lane) {
+        return GradientFactors[unsigned{tables.lows[low[lane]]} + tables.highs[high[lane]]];
+    };
+    const Floats f0 = row(0), f1 = row(1), f2 = row(2), f3 = row(3);
+    const Floats xy01 = __builtin_shufflevector(f0, f1, 0, 4, 1, 5);
+    const Floats xy23 = __builtin_shufflevector(f2, f3, 0, 4, 1, 5);
+    const Floats z01 = __builtin_shufflevector(f0, f1, 2, 6, 3, 7);
+    const Floats z23 = __builtin_shufflevector(f2, f3, 2, 6, 3, 7);
+    return {__builtin_shufflevector(xy01, xy23, 0, 1, 4, 5),
+            __builtin_shufflevector(xy01, xy23, 2, 3, 6, 7),
+            __builtin_shufflevector(z01, z23, 0, 1, 4, 5)};
 }
 
-// One lane per simplex corner.
+// Kernels with the offsets (x, y, z) of the corners from the point and their factors f.
+[[gnu::always_inline]] inline Floats FactorKernels(Floats x, Floats y, Floats z,
+                                                   const CornerFactors& f) {
+    const Floats t = KernelRadius - x * x - y * y - z * z;
+    const Floats t2 = t * t;
+    const Floats value = KernelScale * t2 * t2 * ((x * f.x + y * f.y) + z * f.z);
+    return (Floats)((Ints)value & ~(t < 0));
+}
+
+}  // namespace
+
+// One lane per simplex corner; x, y, z and the cell share one vector until the corners split.
+// Lane 3 of the point repeats z: any finite value serves.
 float SimplexNoise3D::Noise(float x, float y, float z) const {
-    float s = (x + y + z) * OneThird;
-    const int i = FastFloor(x + s);
-    const int j = FastFloor(y + s);
-    const int k = FastFloor(z + s);
-    s = static_cast<float>(i + j + k) * OneSixth;
-    const float u = x - static_cast<float>(i) + s;
-    const float v = y - static_cast<float>(j) + s;
-    const float w = z - static_cast<float>(k) + s;
-    const SimplexCorners& corners = Simplices[(u >= w) | (u >= v) << 1 | (v >= w) << 2];
-    const Floats cx = (u - corners.ax) + CornerSkews;
-    const Floats cy = (v - corners.ay) + CornerSkews;
-    const Floats cz = (w - corners.az) + CornerSkews;
-    const int key = CellKey(i, j, k);
-    const Ints gradients = {Gradient(key), Gradient(key + corners.keys[1]),
-                            Gradient(key + corners.keys[2]), Gradient(key + corners.keys[3])};
-    const Floats kernels = Kernels(cx, cy, cz, gradients);
+    const Floats point = {x, y, z, z};
+    const Floats skewed = point + (x + y + z) * OneThird;
+    const Ints cell = __builtin_convertvector(skewed, Ints) + (skewed <= 0);
+    const Ints i = __builtin_shufflevector(cell, cell, 0, 0, 0, 0);
+    const Ints j = __builtin_shufflevector(cell, cell, 1, 1, 1, 1);
+    const Ints k = __builtin_shufflevector(cell, cell, 2, 2, 2, 2);
+    const Floats cellSkew = __builtin_convertvector(i + j + k, Floats) * OneSixth;
+    const Floats uvw = (point - __builtin_convertvector(cell, Floats)) + cellSkew;
+    // (u >= w, u >= v, v >= w) in the low three lanes.
+    const Ints order = __builtin_shufflevector(uvw, uvw, 0, 0, 1, 3) >=
+                       __builtin_shufflevector(uvw, uvw, 2, 1, 2, 3);
+    const SimplexCorners& corners = Simplices[_mm_movemask_ps((__m128)order) & 7];
+    const Floats cx = (__builtin_shufflevector(uvw, uvw, 0, 0, 0, 0) - corners.ax) + CornerSkews;
+    const Floats cy = (__builtin_shufflevector(uvw, uvw, 1, 1, 1, 1) - corners.ay) + CornerSkews;
+    const Floats cz = (__builtin_shufflevector(uvw, uvw, 2, 2, 2, 2) - corners.az) + CornerSkews;
+    const HashTables tables = {_lowNibbleSums.data(), _highNibbleSums.data()};
+    const Floats kernels =
+        FactorKernels(cx, cy, cz,
+                      LookUpFactors(tables, (UInts)(i + corners.dx), (UInts)(j + corners.dy),
+                                    (UInts)(k + corners.dz)));
     float sum = kernels[0];
     sum += kernels[1];
     sum += kernels[2];

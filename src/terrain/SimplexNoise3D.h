@@ -45,7 +45,6 @@ public:
 private:
     static constexpr int NibbleCube = 16 * 16 * 16;
 
-    int Gradient(int key) const;
     void BuildHashTables();
 
     std::array<int, 8> _t{};

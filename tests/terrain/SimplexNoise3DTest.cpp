@@ -25,7 +25,7 @@ struct Point {
     float x, y, z;
 };
 
-// Zero, integers, grid-cell edges, small and large coordinates of both signs.
+// Zero, integers, grid-cell edges, fractions, small and large coordinates of both signs.
 std::vector<Point> SamplePoints() {
     std::vector<Point> points = {{0, 0, 0},        {-0.0f, 0, 0},     {1, 2, 3},
                                  {-1, -1, -1},     {-1, 0, 1},        {0.5f, 0.5f, 0.5f},
@@ -37,6 +37,17 @@ std::vector<Point> SamplePoints() {
                 points.push_back(
                     {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
                 points.push_back({x / 3.0f, y / 7.0f, z / 5.0f});
+            }
+        }
+    }
+    // Fractions of a cell: offsets tie, corner kernels vanish and gradient sums cancel exactly.
+    for (const int d : {2, 6, 12}) {
+        for (int x = -d; x <= d; ++x) {
+            for (int y = -d; y <= d; ++y) {
+                for (int z = -d; z <= d; ++z) {
+                    points.push_back({static_cast<float>(x) / d, static_cast<float>(y) / d,
+                                      static_cast<float>(z) / d});
+                }
             }
         }
     }
