@@ -112,8 +112,10 @@ void ChunkBlockCopy::SplitCells() {
     }
 }
 
-// The world bytes of every row, asked for at once rather than one row after the other: they are
-// rarely in the cache.
+void ChunkBlockCopy::Prefetch(Chunk& chunk) {
+    Prefetch(ShellSource(chunk.WorldRef()), chunk);
+}
+
 void ChunkBlockCopy::Prefetch(const ShellSource& source, Chunk& chunk) {
     const int wx = chunk.Wx() - 1;
     if (!ShellSource::Within(wx, source.limitX) ||
@@ -133,17 +135,33 @@ void ChunkBlockCopy::Prefetch(const ShellSource& source, Chunk& chunk) {
     }
 }
 
-// x from -1 to 8: consecutive in the world bytes.
+// x from -1 to 8: consecutive in the world bytes, as far as they lie inside.
 void ChunkBlockCopy::StoreRow(const ShellSource& source, Chunk& chunk, int y, int z) {
-    const int wx = chunk.Wx() - 1;
     const int wy = chunk.Wy() + y;
     const int wz = chunk.Wz() + z;
-    if (source.Inside(wx, wy, wz) && ShellSource::Within(wx + Side - 1, source.limitX)) [[likely]] {
-        std::memcpy(&_cells[Index(-1, y, z)], source.bytes + source.ByteIndex(wx, wy, wz),
+    if (source.Inside(chunk.Wx() - 1, wy, wz) &&
+        ShellSource::Within(chunk.Wx() + Chunk::Size, source.limitX)) [[likely]] {
+        std::memcpy(&_cells[Index(-1, y, z)],
+                    source.bytes + source.ByteIndex(chunk.Wx() - 1, wy, wz),
                     Side * sizeof(std::uint16_t));
         return;
     }
-    for (int x = -1; x <= Chunk::Size; ++x) {
+    int first = Chunk::Size + 1;
+    int last = Chunk::Size;
+    if (ShellSource::Within(wy, source.limitY) && ShellSource::Within(wz, source.limitZ))
+        [[likely]] {
+        first = std::max(-1, -chunk.Wx());
+        last = std::min(Chunk::Size, source.limitX - 1 - chunk.Wx());
+    }
+    if (first <= last) {
+        std::memcpy(&_cells[Index(first, y, z)],
+                    source.bytes + source.ByteIndex(chunk.Wx() + first, wy, wz),
+                    static_cast<std::size_t>(last - first + 1) * sizeof(std::uint16_t));
+    }
+    for (int x = -1; x < std::min(first, Chunk::Size + 1); ++x) {
+        StoreCell(source, chunk, x, y, z);
+    }
+    for (int x = std::max(last + 1, -1); x <= Chunk::Size; ++x) {
         StoreCell(source, chunk, x, y, z);
     }
 }

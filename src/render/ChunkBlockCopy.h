@@ -34,6 +34,10 @@ public:
     // this.
     void StoreShell(Chunk& chunk);
 
+    // Asks the memory for the world bytes a Store of the chunk will read, so that they can
+    // arrive while another chunk is built: they are rarely in the cache.
+    static void Prefetch(Chunk& chunk);
+
     static constexpr int Index(int x, int y, int z) {
         return (x + 1) * StepX + (y + 1) * StepY + (z + 1) * StepZ;
     }

@@ -1,8 +1,8 @@
 #include "render/ChunkMeshWriter.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -54,40 +54,39 @@ struct Target {
     std::array<std::uint32_t*, QuadList::ListCount> indices;
 };
 
+// Each attribute is put together in a local block and copied whole, which the compiler turns
+// into a few wide stores.
 void WriteQuad(const ChunkQuad& quad, std::uint32_t first, Target& target) {
-    const QuadShapes::Corners& corners = QuadShapes::Of(quad.shape);
-    const glm::vec3 pos(quad.x, quad.y, quad.z);
-    glm::vec3* vertices = target.vertices + first;
-    for (int k = 0; k < 4; ++k) {
-        vertices[k] = pos + corners[k];
+    const QuadShapes::Floats& corners = QuadShapes::FloatsOf(quad.shape);
+    const float x = quad.x;
+    const float y = quad.y;
+    const float z = quad.z;
+    const float offsets[12] = {x, y, z, x, y, z, x, y, z, x, y, z};
+    float positions[12];
+    for (int k = 0; k < 12; ++k) {
+        positions[k] = corners[k] + offsets[k];
     }
+    std::memcpy(target.vertices + first, positions, sizeof(positions));
 
-    Platform::Color32* colors = target.colors + first;
-    for (int k = 0; k < 4; ++k) {
-        const std::uint8_t light = quad.Light(k);
-        colors[k] = {light, light, light, 0};
-    }
+    // Red, green and blue the light, alpha 0.
+    constexpr std::uint32_t Grey = 0x00010101u;
+    const std::uint32_t colors[4] = {(quad.lights & 0xFF) * Grey, (quad.lights >> 8 & 0xFF) * Grey,
+                                     (quad.lights >> 16 & 0xFF) * Grey, (quad.lights >> 24) * Grey};
+    std::memcpy(target.colors + first, colors, sizeof(colors));
 
     const float nearU = quad.tile.x + TileInset;
     const float nearV = quad.tile.y + TileInset;
     const float farU = (quad.tile.x + TileSize) + -TileInset;
     const float farV = (quad.tile.y + TileSize) + -TileInset;
-    glm::vec2* uvs = target.uvs + first;
-    uvs[0] = {nearU, nearV};
-    uvs[1] = {nearU, farV};
-    uvs[2] = {farU, farV};
-    uvs[3] = {farU, nearV};
+    const float uvs[8] = {nearU, nearV, nearU, farV, farU, farV, farU, nearV};
+    std::memcpy(target.uvs + first, uvs, sizeof(uvs));
 
-    std::copy_n(EdgeTable[quad.edges].begin(), 4, target.edges + first);
+    std::memcpy(target.edges + first, EdgeTable[quad.edges].data(), sizeof(EdgeCoordinates));
 
-    std::uint32_t*& indices = target.indices[quad.list];
-    indices[0] = first;
-    indices[1] = first + 1;
-    indices[2] = first + 2;
-    indices[3] = first + 2;
-    indices[4] = first + 3;
-    indices[5] = first;
-    indices += IndicesPerQuad;
+    const std::uint32_t indices[6] = {first, first + 1, first + 2, first + 2, first + 3, first};
+    std::uint32_t*& cursor = target.indices[quad.list];
+    std::memcpy(cursor, indices, sizeof(indices));
+    cursor += IndicesPerQuad;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "voxel/BlockRules.h"
 #include "voxel/BlockTypes.h"
 #include "voxel/Vector3i.h"
+#include "voxel/World.h"
 
 namespace VoxelEngine {
 
@@ -276,8 +277,17 @@ void ChunkRenderer::Render(Chunk& chunk, Platform::Mesh& renderMesh,
     ClearMesh();
     culling.Reset(BlockTypes::Instance());
     tiles.Reset(BlockTypes::Instance());
+    PrefetchNext(chunk);
     BuildBlocks(chunk);
     ChunkMeshWriter::Write(_quads, renderMesh, collisionMesh);
+}
+
+// A world is meshed in the order of its chunks.
+void ChunkRenderer::PrefetchNext(Chunk& chunk) {
+    std::span<Chunk> chunks = chunk.WorldRef().Chunks();
+    if (&chunk >= chunks.data() && &chunk + 1 < chunks.data() + chunks.size()) {
+        ChunkBlockCopy::Prefetch(*(&chunk + 1));
+    }
 }
 
 void ChunkRenderer::ClearMesh() {
@@ -357,43 +367,55 @@ void ChunkRenderer::BuildBlock(int x, int y, int z, BlockType type) {
         return;
     }
     const int index = ChunkBlockCopy::Index(x, y, z);
-    NeighbourTypes neighbours;
-    unsigned drawn = traits.alwaysDrawn;
-    for (int direction = 0; direction < FaceCount; ++direction) {
-        neighbours[direction] = blockCopy.Type(index + Faces[direction].neighbour);
-        drawn |= static_cast<unsigned>(culling.DrawnToward(traits.row, neighbours[direction]))
-                 << direction;
-    }
+    const NeighbourTypes neighbours = {
+        blockCopy.Type(index + Faces[Index(FaceDirection::Top)].neighbour),
+        blockCopy.Type(index + Faces[Index(FaceDirection::Bottom)].neighbour),
+        blockCopy.Type(index + Faces[Index(FaceDirection::Front)].neighbour),
+        blockCopy.Type(index + Faces[Index(FaceDirection::Back)].neighbour),
+        blockCopy.Type(index + Faces[Index(FaceDirection::Left)].neighbour),
+        blockCopy.Type(index + Faces[Index(FaceDirection::Right)].neighbour),
+    };
+    const unsigned drawn = traits.alwaysDrawn | culling.DrawnFaces(traits.row, neighbours);
     if (drawn == 0) {
         return;
     }
-    for (FaceDirection direction : BuildOrder) {
-        if ((drawn & (1u << Index(direction))) != 0) {
-            CreateCubeFace(direction, neighbours, type, x, y, z);
-        }
-    }
+    CreateCubeFaces<FaceDirection::Top, FaceDirection::Front, FaceDirection::Left,
+                    FaceDirection::Back, FaceDirection::Right, FaceDirection::Bottom>(
+        drawn, neighbours, type, x, y, z);
 }
 
-void ChunkRenderer::CreateCubeFace(FaceDirection direction, const NeighbourTypes& neighbours,
-                                   BlockType type, int x, int y, int z) {
+// The drawn faces in the given order.
+template <FaceDirection... Directions>
+void ChunkRenderer::CreateCubeFaces(unsigned drawn, const NeighbourTypes& neighbours,
+                                    BlockType type, int x, int y, int z) {
+    ((((drawn >> Index(Directions)) & 1) != 0
+          ? CreateCubeFace<Directions>(neighbours, type, x, y, z)
+          : void()),
+     ...);
+}
+
+template <FaceDirection Direction>
+void ChunkRenderer::CreateCubeFace(const NeighbourTypes& neighbours, BlockType type, int x, int y,
+                                   int z) {
+    constexpr FaceSteps face = Faces[Index(Direction)];
     const TypeTraits& traits = TraitsOf(type);
-    const FaceSteps& face = Faces[Index(direction)];
     const int neighbourIndex = ChunkBlockCopy::Index(x, y, z) + face.neighbour;
     const std::uint32_t lights =
         _smoothLight && traits.smooth
-            ? SmoothLights(direction, neighbourIndex)
+            ? SmoothLights<Direction>(neighbourIndex)
             : ChunkQuad::PackLights(FlatLight(blockCopy.Light(neighbourIndex)));
     std::uint8_t edges = _voxelBorder ? 0 : ChunkQuad::AllEdges;
-    if (_voxelBorder && OpensEdge(neighbours[Index(direction)])) {
+    if (_voxelBorder && OpensEdge(neighbours[Index(Direction)])) {
         // Bit e of the edge flags is the e-th edge: front, back, left, right.
         const auto& marks = MarksEdgeTable[traits.glass ? 1 : 0];
-        for (int edge = 0; edge < 4; ++edge) {
+        const auto marked = [&](int edge) -> std::uint8_t {
             const BlockType across = neighbours[Index(face.edgeNeighbours[edge])];
-            edges |= static_cast<std::uint8_t>(marks[static_cast<std::uint8_t>(across)] << edge);
-        }
+            return static_cast<std::uint8_t>(marks[static_cast<std::uint8_t>(across)] << edge);
+        };
+        edges = marked(0) | marked(1) | marked(2) | marked(3);
     }
-    const glm::vec2 tile = tiles.Of(type)[Index(direction)];
-    const std::uint8_t shape = QuadShapes::CubeFace(direction, traits.volume);
+    const glm::vec2 tile = tiles.Of(type)[Index(Direction)];
+    const std::uint8_t shape = QuadShapes::CubeFace(Direction, traits.volume);
     _quads.Add(tile, x, y, z, shape, lights, traits.list, edges);
     if (traits.cutoutCube) {
         _quads.Add(tile, x, y, z, shape, lights, CollisionOnlySubMesh, edges);
@@ -402,29 +424,25 @@ void ChunkRenderer::CreateCubeFace(FaceDirection direction, const NeighbourTypes
 
 // Each corner sums the four blocks of the neighbour layer that touch it: the face neighbour,
 // the blocks beside it toward the corner along u and along v, and the one diagonal to it.
-std::uint32_t ChunkRenderer::SmoothLights(FaceDirection direction, int neighbourIndex) {
-    const FaceSteps& face = Faces[Index(direction)];
-    const auto light = [&](int du, int dv) -> int {
-        return blockCopy.Light(neighbourIndex + du * face.u + dv * face.v);
+template <FaceDirection Direction>
+std::uint32_t ChunkRenderer::SmoothLights(int neighbourIndex) {
+    constexpr int u = Faces[Index(Direction)].u;
+    constexpr int v = Faces[Index(Direction)].v;
+    constexpr auto multiplier =
+        static_cast<std::uint32_t>(Faces[Index(Direction)].smoothMultiplier);
+    const auto light = [neighbourIndex](int du, int dv) -> std::uint32_t {
+        return blockCopy.Light(neighbourIndex + du * u + dv * v);
     };
-    const int self = light(0, 0);
-    const int lowU = light(-1, 0);
-    const int highU = light(1, 0);
-    const int lowV = light(0, -1);
-    const int highV = light(0, 1);
+    const std::uint32_t self = light(0, 0);
+    const std::uint32_t lowU = light(-1, 0);
+    const std::uint32_t highU = light(1, 0);
+    const std::uint32_t lowV = light(0, -1);
+    const std::uint32_t highV = light(0, 1);
     // Corners v1..v4 sit at (u, v) = (0, 0), (0, 1), (1, 1), (1, 0).
-    const int sums[4] = {
-        self + lowU + lowV + light(-1, -1),
-        self + lowU + highV + light(-1, 1),
-        self + highU + highV + light(1, 1),
-        self + highU + lowV + light(1, -1),
-    };
-    std::uint32_t lights = 0;
-    for (int corner = 0; corner < 4; ++corner) {
-        const auto light = static_cast<std::uint32_t>(sums[corner] * face.smoothMultiplier);
-        lights |= (light >> SmoothShift) << (8 * corner);
-    }
-    return lights;
+    const auto divided = [](std::uint32_t sum) { return (sum * multiplier) >> SmoothShift; };
+    return ChunkQuad::PackLights(
+        divided(self + lowU + lowV + light(-1, -1)), divided(self + lowU + highV + light(-1, 1)),
+        divided(self + highU + highV + light(1, 1)), divided(self + highU + lowV + light(1, -1)));
 }
 
 std::uint8_t ChunkRenderer::FlatLight(std::uint8_t neighbourLight) {

@@ -74,14 +74,20 @@ public:
 private:
     using NeighbourTypes = std::array<BlockType, FaceCount>;
 
+    static void PrefetchNext(Chunk& chunk);
     static void BuildBlocks(Chunk& chunk);
     static void BuildWithLifecycles(Chunk& chunk, int first);
     static bool RunModelLifecycle(Block& block);
     static void BuildBlock(int x, int y, int z, BlockType type);
-    static void CreateCubeFace(FaceDirection direction, const NeighbourTypes& neighbours,
-                               BlockType type, int x, int y, int z);
+    template <FaceDirection... Directions>
+    static void CreateCubeFaces(unsigned drawn, const NeighbourTypes& neighbours, BlockType type,
+                                int x, int y, int z);
+    template <FaceDirection Direction>
+    static void CreateCubeFace(const NeighbourTypes& neighbours, BlockType type, int x, int y,
+                               int z);
     // ChunkQuad::PackLights of the four corners.
-    static std::uint32_t SmoothLights(FaceDirection direction, int neighbourIndex);
+    template <FaceDirection Direction>
+    static std::uint32_t SmoothLights(int neighbourIndex);
     static void CreateSprite(BlockType type, int x, int y, int z);
     static bool UseSmoothLight(BlockType type);
     static std::uint8_t FlatLight(std::uint8_t neighbourLight);

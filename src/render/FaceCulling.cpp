@@ -80,6 +80,14 @@ void FaceCulling::Reset(const BlockTypes* catalogue) {
     }
 }
 
+unsigned FaceCulling::AskDrawnFaces(int row, const std::array<BlockType, 6>& neighbours) {
+    unsigned drawn = 0;
+    for (int i = 0; i < 6; ++i) {
+        drawn |= static_cast<unsigned>(DrawnToward(row, neighbours[i])) << i;
+    }
+    return drawn;
+}
+
 std::int8_t FaceCulling::AskDrawnToward(int row, BlockType neighbour) {
     const bool drawn =
         DrawnWithoutModelsTable[row][static_cast<std::uint8_t>(neighbour)] || HasModel(neighbour);

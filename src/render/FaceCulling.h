@@ -50,6 +50,22 @@ public:
         }
         return answer != 0;
     }
+    // DrawnToward for six neighbours, a bit each in their order.
+    unsigned DrawnFaces(int row, const std::array<BlockType, 6>& neighbours) {
+        const std::array<std::int8_t, TypeCount>& answers = _drawnToward[row];
+        unsigned asked = 0;
+        unsigned drawn = 0;
+        for (int i = 0; i < 6; ++i) {
+            const std::int8_t answer = answers[static_cast<std::uint8_t>(neighbours[i])];
+            asked |= static_cast<std::uint8_t>(answer);
+            drawn |= static_cast<unsigned>(answer & 1) << i;
+        }
+        // NotAsked has every bit set.
+        if ((asked & 0x80) != 0) [[unlikely]] {
+            return AskDrawnFaces(row, neighbours);
+        }
+        return drawn;
+    }
     // Answered once per type.
     bool HasModel(BlockType type) {
         std::int8_t& answer = _hasModel[static_cast<std::uint8_t>(type)];
@@ -65,6 +81,7 @@ private:
     static constexpr int TypeCount = 256;
 
     std::int8_t AskDrawnToward(int row, BlockType neighbour);
+    unsigned AskDrawnFaces(int row, const std::array<BlockType, 6>& neighbours);
 
     const BlockTypes* _catalogue = nullptr;
     std::array<std::int8_t, TypeCount> _hasModel{};
