@@ -79,6 +79,7 @@ std::map<BlockType, FaceTiles> ReadBlockTiles(const json& list) {
     for (const json& item : list.at("_list")) {
         const std::string name = item.at("_type").get<std::string>();
         const json& record = item.at("_blockBase");
+        // Checked only: icons show the top and the sides.
         TileOf(record, "_textureBottomUV", name);
         TileOf(record, "_textureUV", name);
         tiles[TypeNamed(name)] = {TileOf(record, "_textureTopUV", name).value_or(0),
@@ -88,21 +89,31 @@ std::map<BlockType, FaceTiles> ReadBlockTiles(const json& list) {
 }
 
 FurnitureShape FurnitureShapeOf(BlockType type) {
-    const int value = VoxelEngine::BlockRules::Value(type);
-    if (value >= 141 && value <= 144) {
-        return FurnitureShape::MetalDoor;
+    struct Family {
+        BlockType first;
+        BlockType last;
+        FurnitureShape shape;
+    };
+    constexpr Family Families[] = {
+        {BlockType::DoorXEast, BlockType::DoorZSouth, FurnitureShape::Door},
+        {BlockType::MedievalDoorXEast, BlockType::MedievalDoorZSouth, FurnitureShape::MedievalDoor},
+        {BlockType::WindowXEast, BlockType::WindowZSouth, FurnitureShape::Window},
+        {BlockType::TableXEast, BlockType::TableZSouth, FurnitureShape::Table},
+        {BlockType::ChairXEast, BlockType::ChairZSouth, FurnitureShape::Chair},
+        {BlockType::BedXEast, BlockType::BedZSouth, FurnitureShape::Bed},
+        {BlockType::Vase1X, BlockType::Vase1Z, FurnitureShape::Vase1},
+        {BlockType::Vase2X, BlockType::Vase2Z, FurnitureShape::Vase2},
+        {BlockType::Vase3X, BlockType::Vase3Z, FurnitureShape::Vase3},
+        {BlockType::MetalDoorXEast, BlockType::MetalDoorZSouth, FurnitureShape::MetalDoor},
+        {BlockType::MedievalWindowXEast, BlockType::MedievalWindowZSouth,
+         FurnitureShape::MedievalWindow},
+    };
+    for (const Family& family : Families) {
+        if (type >= family.first && type <= family.last) {
+            return family.shape;
+        }
     }
-    if (value >= 145) {
-        return FurnitureShape::MedievalWindow;
-    }
-    if (value >= 135) {
-        return FurnitureShape(int(FurnitureShape::Vase1) + (value - 135) / 2);
-    }
-    // Families of four from DoorXEast (111): door, medieval door, window, table, chair, bed.
-    constexpr FurnitureShape FourVariants[] = {FurnitureShape::Door,   FurnitureShape::MedievalDoor,
-                                               FurnitureShape::Window, FurnitureShape::Table,
-                                               FurnitureShape::Chair,  FurnitureShape::Bed};
-    return FourVariants[(value - 111) / 4];
+    throw std::runtime_error(fmt::format("{} is no furniture", VoxelEngine::BlockTypeName(type)));
 }
 
 Canvas PaintBlockIcon(BlockType type, const std::map<BlockType, FaceTiles>& tiles) {
