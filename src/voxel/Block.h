@@ -1,9 +1,7 @@
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
@@ -132,27 +130,30 @@ private:
     // Marks the chunk dirty and writes the light through; the block has a chunk.
     void PublishLight() const;
 
-    // A chunk pointer in six bytes: x86-64 user-space addresses take 48 bits.
-    class ChunkAddress {
+    // A chunk pointer in six bytes: x86-64 user-space addresses take 48 bits. Two plain
+    // fields, so that a block being built stays in registers.
+    class [[gnu::packed, gnu::aligned(2)]] ChunkAddress {
     public:
         ChunkAddress() = default;
-        constexpr ChunkAddress(std::nullptr_t) : _bytes{} {}
+        constexpr ChunkAddress(std::nullptr_t) : _low(0), _high(0) {}
         ChunkAddress& operator=(const Chunk* chunk) {
             const auto address = reinterpret_cast<std::uintptr_t>(chunk);
-            std::memcpy(_bytes, &address, sizeof(_bytes));
+            _low = static_cast<std::uint32_t>(address);
+            _high = static_cast<std::uint16_t>(address >> 32);
             return *this;
         }
         operator Chunk*() const {
-            std::uintptr_t address = 0;
-            std::memcpy(&address, _bytes, sizeof(_bytes));
-            return reinterpret_cast<Chunk*>(address);
+            return reinterpret_cast<Chunk*>(std::uintptr_t{_low} | std::uintptr_t{_high} << 32);
         }
-        Chunk* operator->() const { return *this; }
+        Chunk* operator->() const {
+            return *this;
+        }
 
     private:
-        std::uint8_t _bytes[6];
+        std::uint32_t _low;
+        std::uint16_t _high;
     };
-    static_assert(sizeof(void*) == 8 && std::endian::native == std::endian::little);
+    static_assert(sizeof(void*) == 8 && sizeof(ChunkAddress) == 6);
 
     // A stored block's light is at least MinLight; an empty slot's bytes are all zero.
     bool IsInSlot() const { return _light != 0; }
