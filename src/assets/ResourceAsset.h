@@ -47,9 +47,11 @@ private:
                                     Resources::ProgressCallback onProgress) {
         auto result = std::make_shared<std::shared_ptr<T>>();
         if (!assetName.empty()) {
-            co_await Resources::LoadAsync<T>(
+            // A named task: g++ 12 destroys a lambda temporary of a co_await expression twice.
+            Platform::Task load = Resources::LoadAsync<T>(
                 std::move(assetName), [result](std::shared_ptr<T> asset) { *result = asset; },
                 std::move(onProgress));
+            co_await std::move(load);
         }
         if (onComplete) {
             onComplete(*result);
