@@ -48,7 +48,7 @@ Platform::Task SceneManagerHelper::LoadDependencies(std::string sceneName, bool 
             outcome->Fail(error);
             co_return;
         }
-        if (!self) {
+        if (!self) {  // the helper went while the bundle loaded on another component
             co_return;
         }
     }
