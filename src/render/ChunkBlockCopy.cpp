@@ -21,6 +21,18 @@ constexpr std::uint64_t NotAirLanes(std::uint64_t cells) {
     return ((difference + TypeBytes) >> 8) & 0x0001000100010001ull;
 }
 
+// Of four cells in one word: a 1 in bit 0 of each 16-bit lane whose type is one of the ordinary
+// opaque cubes Dirt .. Brick (0..6).
+constexpr std::uint64_t OpaqueLanes(std::uint64_t cells) {
+    constexpr std::uint64_t TypeBytes = 0x00FF00FF00FF00FFull;
+    constexpr std::uint64_t FromBrick =
+        0x0001000100010001ull * (0x100 - 1 - static_cast<std::uint8_t>(BlockType::Brick));
+    // A lane of 7..255 carries into bit 8; none carries into the next lane.
+    return (~((cells & TypeBytes) + FromBrick) >> 8) & 0x0001000100010001ull;
+}
+
+static_assert(OpaqueLanes(0x00FC000600070000ull) == 0x0000000100000001ull);
+
 // Bits 0..3 from the lanes' bit 0.
 constexpr std::uint8_t GatherLanes(std::uint64_t lanes) {
     constexpr std::uint64_t Gather = (1ull << 48) | (1ull << 33) | (1ull << 18) | (1ull << 3);
@@ -92,7 +104,7 @@ void ChunkBlockCopy::StoreRows(Chunk& chunk) {
     FindOccupied();
 }
 
-void ChunkBlockCopy::StoreShell(Chunk& chunk) {
+void ChunkBlockCopy::StoreShell(Chunk& chunk, bool leaveOutEnclosed) {
     const ShellSource source(chunk.WorldRef());
     for (int z = -1; z <= Chunk::Size; ++z) {
         const bool wholeLayer = z == -1 || z == Chunk::Size;
@@ -103,6 +115,9 @@ void ChunkBlockCopy::StoreShell(Chunk& chunk) {
         }
     }
     SplitCells();
+    if (leaveOutEnclosed) {
+        LeaveOutEnclosed();
+    }
 }
 
 void ChunkBlockCopy::SplitCells() {
@@ -182,26 +197,67 @@ void ChunkBlockCopy::StoreCell(const ShellSource& source, Chunk& chunk, int x, i
     _cells[index] = static_cast<std::uint16_t>(block.ByteType() | block.Light() << 8);
 }
 
-// Rows of the chunk run along x; their bits are turned into columns along z, one byte per
-// (x, y).
 void ChunkBlockCopy::FindOccupied() {
     std::uint64_t any = 0;
     for (int y = 0; y < Chunk::Size; ++y) {
-        std::uint64_t rows = 0;
         for (int z = 0; z < Chunk::Size; ++z) {
             std::uint64_t words[2];
             std::memcpy(words, &_cells[Index(0, y, z)], sizeof(words));
-            const std::uint64_t row =
+            const std::uint8_t row =
                 GatherLanes(NotAirLanes(words[0])) | GatherLanes(NotAirLanes(words[1])) << 4;
-            rows |= row << (8 * z);
+            _notAir[y * Chunk::Size + z] = row;
+            any |= row;
         }
-        any |= rows;
-        const std::uint64_t columns = Transposed(rows);
+    }
+    _anyOccupied = any != 0 ? 1 : 0;
+    StoreColumns(_notAir);
+}
+
+// Bit x + 1 set where cell (x, y, z), x from -1 to 8, is an ordinary opaque cube.
+std::uint16_t ChunkBlockCopy::OpaqueRow(int y, int z) const {
+    // Twelve cells: the row and two beyond it, which the padding covers at the end.
+    std::uint64_t words[3];
+    std::memcpy(words, &_cells[Index(-1, y, z)], sizeof(words));
+    const unsigned row = GatherLanes(OpaqueLanes(words[0])) |
+                         GatherLanes(OpaqueLanes(words[1])) << 4 |
+                         GatherLanes(OpaqueLanes(words[2])) << 8;
+    return static_cast<std::uint16_t>(row & 0x3FF);
+}
+
+void ChunkBlockCopy::LeaveOutEnclosed() {
+    std::array<std::uint16_t, Side * Side> opaque;
+    for (int z = -1; z <= Chunk::Size; ++z) {
+        for (int y = -1; y <= Chunk::Size; ++y) {
+            opaque[(y + 1) * Side + (z + 1)] = OpaqueRow(y, z);
+        }
+    }
+    LayerRows rows;
+    for (int y = 0; y < Chunk::Size; ++y) {
+        for (int z = 0; z < Chunk::Size; ++z) {
+            const auto at = [&](int dy, int dz) -> unsigned {
+                return opaque[(y + 1 + dy) * Side + (z + 1 + dz)];
+            };
+            const unsigned self = at(0, 0);
+            const unsigned enclosed =
+                self & self << 1 & self >> 1 & at(1, 0) & at(-1, 0) & at(0, 1) & at(0, -1);
+            const auto hidden = static_cast<std::uint8_t>(enclosed >> 1);
+            rows[y * Chunk::Size + z] = _notAir[y * Chunk::Size + z] & ~hidden;
+        }
+    }
+    StoreColumns(rows);
+}
+
+// Rows of the chunk run along x; their bits are turned into columns along z, one byte per
+// (x, y).
+void ChunkBlockCopy::StoreColumns(const LayerRows& rows) {
+    for (int y = 0; y < Chunk::Size; ++y) {
+        std::uint64_t layer;
+        std::memcpy(&layer, &rows[y * Chunk::Size], sizeof(layer));
+        const std::uint64_t columns = Transposed(layer);
         for (int x = 0; x < Chunk::Size; ++x) {
             _occupied[x * Chunk::Size + y] = static_cast<std::uint8_t>(columns >> (8 * x));
         }
     }
-    _anyOccupied = any != 0 ? 1 : 0;
 }
 
 }  // namespace VoxelEngine

@@ -26,13 +26,15 @@ public:
     // sentinels outside the world box or the chunk grid.
     void Store(Chunk& chunk) {
         StoreRows(chunk);
-        StoreShell(chunk);
+        StoreShell(chunk, false);
     }
     // The rows through the chunk's own blocks, x from -1 to 8; finds the chunk's Air.
     void StoreRows(Chunk& chunk);
     // The rest of the shell: the rows at y or z = -1 or 8. Type and Light read the copy after
-    // this.
-    void StoreShell(Chunk& chunk);
+    // this. With `leaveOutEnclosed`, Occupied also leaves out the ordinary opaque cubes (Dirt ..
+    // Brick, 0..6) enclosed on all six sides by such cubes: they have no face to draw while none
+    // of those types has a model.
+    void StoreShell(Chunk& chunk, bool leaveOutEnclosed);
 
     // Asks the memory for the world bytes a Store of the chunk will read, so that they can
     // arrive while another chunk is built: they are rarely in the cache.
@@ -47,7 +49,7 @@ public:
     BlockType Type(int x, int y, int z) const { return Type(Index(x, y, z)); }
     std::uint8_t Light(int x, int y, int z) const { return Light(Index(x, y, z)); }
 
-    // Bit z set where the chunk's own block (x, y, z) is not Air.
+    // Bit z set where the chunk's own block (x, y, z) is not Air (nor left out as enclosed).
     std::uint8_t Occupied(int x, int y) const { return _occupied[x * Chunk::Size + y]; }
     // Every block of the chunk itself is Air.
     bool Empty() const { return _anyOccupied == 0; }
@@ -58,15 +60,23 @@ private:
     static void Prefetch(const ShellSource& source, Chunk& chunk);
     void StoreRow(const ShellSource& source, Chunk& chunk, int y, int z);
     void StoreCell(const ShellSource& source, Chunk& chunk, int x, int y, int z);
+    using LayerRows = std::array<std::uint8_t, Chunk::Size * Chunk::Size>;
+
     void FindOccupied();
+    std::uint16_t OpaqueRow(int y, int z) const;
+    void LeaveOutEnclosed();
+    void StoreColumns(const LayerRows& rows);
     void SplitCells();
 
     static constexpr int CellCount = Side * Side * Side;
 
     // As copied: type in the low byte, light in the high byte.
-    std::array<std::uint16_t, CellCount> _cells{};
+    // Two cells beyond the last row, so that a row reads whole words.
+    std::array<std::uint16_t, CellCount + 2> _cells{};
     std::array<std::uint8_t, CellCount> _types{};
     std::array<std::uint8_t, CellCount> _lights{};
+    // Bits x of the chunk's rows (y, z) that are not Air.
+    LayerRows _notAir{};
     std::array<std::uint8_t, Chunk::Size * Chunk::Size> _occupied{};
     std::uint8_t _anyOccupied = 0;
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <glm/gtc/type_ptr.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -54,39 +55,55 @@ struct Target {
     std::array<std::uint32_t*, QuadList::ListCount> indices;
 };
 
-// Each attribute is put together in a local block and copied whole, which the compiler turns
-// into a few wide stores.
+// Written element by element straight into the lists: a block put together on the stack and
+// copied would be read back before its stores complete.
 void WriteQuad(const ChunkQuad& quad, std::uint32_t first, Target& target) {
     const QuadShapes::Floats& corners = QuadShapes::FloatsOf(quad.shape);
     const float x = quad.x;
     const float y = quad.y;
     const float z = quad.z;
-    const float offsets[12] = {x, y, z, x, y, z, x, y, z, x, y, z};
-    float positions[12];
-    for (int k = 0; k < 12; ++k) {
-        positions[k] = corners[k] + offsets[k];
-    }
-    std::memcpy(target.vertices + first, positions, sizeof(positions));
+    float* positions = glm::value_ptr(target.vertices[first]);
+    const auto corner = [&](int k) {
+        positions[3 * k] = corners[3 * k] + x;
+        positions[3 * k + 1] = corners[3 * k + 1] + y;
+        positions[3 * k + 2] = corners[3 * k + 2] + z;
+    };
+    corner(0);
+    corner(1);
+    corner(2);
+    corner(3);
 
     // Red, green and blue the light, alpha 0.
     constexpr std::uint32_t Grey = 0x00010101u;
-    const std::uint32_t colors[4] = {(quad.lights & 0xFF) * Grey, (quad.lights >> 8 & 0xFF) * Grey,
-                                     (quad.lights >> 16 & 0xFF) * Grey, (quad.lights >> 24) * Grey};
-    std::memcpy(target.colors + first, colors, sizeof(colors));
+    for (int k = 0; k < 4; ++k) {
+        const std::uint32_t color = (quad.lights >> (8 * k) & 0xFF) * Grey;
+        std::memcpy(static_cast<void*>(&target.colors[first + k]), &color, sizeof(color));
+    }
 
     const float nearU = quad.tile.x + TileInset;
     const float nearV = quad.tile.y + TileInset;
     const float farU = (quad.tile.x + TileSize) + -TileInset;
     const float farV = (quad.tile.y + TileSize) + -TileInset;
-    const float uvs[8] = {nearU, nearV, nearU, farV, farU, farV, farU, nearV};
-    std::memcpy(target.uvs + first, uvs, sizeof(uvs));
+    float* uvs = glm::value_ptr(target.uvs[first]);
+    uvs[0] = nearU;
+    uvs[1] = nearV;
+    uvs[2] = nearU;
+    uvs[3] = farV;
+    uvs[4] = farU;
+    uvs[5] = farV;
+    uvs[6] = farU;
+    uvs[7] = nearV;
 
-    std::memcpy(target.edges + first, EdgeTable[quad.edges].data(), sizeof(EdgeCoordinates));
+    std::memcpy(&target.edges[first], EdgeTable[quad.edges].data(), sizeof(EdgeCoordinates));
 
-    const std::uint32_t indices[6] = {first, first + 1, first + 2, first + 2, first + 3, first};
-    std::uint32_t*& cursor = target.indices[quad.list];
-    std::memcpy(cursor, indices, sizeof(indices));
-    cursor += IndicesPerQuad;
+    std::uint32_t*& indices = target.indices[quad.list];
+    indices[0] = first;
+    indices[1] = first + 1;
+    indices[2] = first + 2;
+    indices[3] = first + 2;
+    indices[4] = first + 3;
+    indices[5] = first;
+    indices += IndicesPerQuad;
 }
 
 }  // namespace

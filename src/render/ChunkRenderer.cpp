@@ -250,6 +250,16 @@ FaceCulling culling;
 TileCache tiles;
 ChunkBlockCopy blockCopy;
 
+// Some type from `first` to `last` has a model.
+bool AnyModel(FaceCulling& answers, BlockType first, BlockType last) {
+    for (int value = ToInt(first); value <= ToInt(last); ++value) {
+        if (answers.HasModel(static_cast<BlockType>(value))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 constexpr int BlockIndex(int x, int y, int z) {
     return (x * Chunk::Size + y) * Chunk::Size + z;
 }
@@ -312,7 +322,7 @@ void ChunkRenderer::BuildBlocks(Chunk& chunk) {
     if (blockCopy.Empty()) {
         return;
     }
-    blockCopy.StoreShell(chunk);
+    blockCopy.StoreShell(chunk, !AnyModel(culling, BlockType::Dirt, BlockType::Brick));
     for (int x = 0; x < Chunk::Size; ++x) {
         for (int y = 0; y < Chunk::Size; ++y) {
             for (unsigned column = blockCopy.Occupied(x, y); column != 0; column &= column - 1) {
