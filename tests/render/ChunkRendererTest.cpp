@@ -292,6 +292,60 @@ TEST_F(ChunkRendererTest, HalfBlocksDrawTheirFacesAtHalfHeightWithTheWholeTile) 
     }
 }
 
+// A Dirt block in the middle of a 3 x 3 x 3 cube of Dirt, one of its six neighbours replaced.
+TEST_F(ChunkRendererTest, AnEnclosedCubeDrawsOnlyTowardANeighbourThatShowsIt) {
+    struct Case {
+        Vector3i centre;
+        FaceDirection toward;
+        BlockType neighbour;
+        bool drawn;
+        nlohmann::json extraFields = nlohmann::json::object();
+    };
+    using enum BlockType;
+    const Vector3i middle(3, 3, 3);
+    const Case cases[] = {
+        {middle, FaceDirection::Left, Stone, false},
+        {middle, FaceDirection::Top, Brick, false},
+        {middle, FaceDirection::Right, Lava, false},
+        {middle, FaceDirection::Front, Glass, true},
+        {middle, FaceDirection::Back, Water, true},
+        {middle, FaceDirection::Right, Foliage, true},
+        {middle, FaceDirection::Bottom, HalfTopBrick, true},
+        {middle, FaceDirection::Left, MixedBrickAndGrayBrick, false},
+        {middle, FaceDirection::Left, Lamp, false},
+        {middle, FaceDirection::Top, Height, true},
+        // Across the middle chunk's border.
+        {{7, 3, 3}, FaceDirection::Left, Water, true},
+        {{0, 3, 3}, FaceDirection::Right, Air, true},
+        {{3, 0, 3}, FaceDirection::Bottom, Glass, true},
+        {{3, 3, 7}, FaceDirection::Front, Air, true},
+        {{3, 7, 3}, FaceDirection::Top, Stone, false},
+        // An opaque cube whose type has a model shows the faces toward it.
+        {middle, FaceDirection::Left, Stone, true, {{"Stone", {{"_model", "Model"}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.centre.ToString() + " toward " + std::string(BlockTypeName(c.neighbour)));
+        MeshScene scene(Block::MaxLight, c.extraFields);
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dz = -1; dz <= 1; ++dz) {
+                    scene.Put(c.centre + Vector3i(dx, dy, dz), Dirt);
+                }
+            }
+        }
+        scene.Put(c.centre + Step(c.toward), c.neighbour);
+        std::set<Face> centreFaces;
+        for (const Face& face : DrawnFaces(scene.BuildQuads())) {
+            if (Vector3i(std::get<0>(face), std::get<1>(face), std::get<2>(face)) == c.centre) {
+                centreFaces.insert(face);
+            }
+        }
+        const std::set<Face> expected =
+            c.drawn ? std::set<Face>{FaceOf(c.centre, c.toward)} : std::set<Face>{};
+        EXPECT_EQ(centreFaces, expected);
+    }
+}
+
 TEST_F(ChunkRendererTest, AHalfBlockKeepsItsHalfFaceTowardAFullBlock) {
     struct Case {
         BlockType half;

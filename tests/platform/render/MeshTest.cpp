@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "platform/render/Mesh.h"
@@ -31,6 +33,36 @@ TEST(MeshTest, SettersCopyTheListsAndRewritingWithLessKeepsTheStorage) {
     EXPECT_TRUE(mesh.Vertices().empty());
     mesh.SetVertices(large);
     EXPECT_EQ(mesh.Vertices().data(), storage) << "Clear keeps the capacity";
+}
+
+TEST(MeshTest, ResizedListsAreWrittenInPlaceAndKeepTheirStorageWhenRewrittenSmaller) {
+    Mesh render;
+    Mesh collision;
+    collision.ShareVertices(render);
+    std::span<glm::vec3> vertices = render.ResizeVertices(8);
+    std::span<Color32> colors = render.ResizeColors(8);
+    std::span<glm::vec2> uvs = render.ResizeUVs(1, 8);
+    render.SetSubMeshCount(1);
+    std::span<std::uint32_t> triangles = render.ResizeTriangles(0, 6);
+    ASSERT_EQ(vertices.size(), 8u);
+    ASSERT_EQ(triangles.size(), 6u);
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        vertices[i] = glm::vec3(i, 0, 0);
+        colors[i] = {static_cast<std::uint8_t>(i), 0, 0, 0};
+        uvs[i] = glm::vec2(0, i);
+    }
+    std::ranges::copy(std::vector<std::uint32_t>{0, 1, 2, 2, 3, 0}, triangles.begin());
+    EXPECT_EQ(render.Vertices()[7], glm::vec3(7, 0, 0));
+    EXPECT_EQ(collision.Vertices().size(), 8u) << "the shared list is resized for both";
+    EXPECT_EQ(render.Colors()[5].r, 5);
+    EXPECT_EQ(render.UVs(1)[3], glm::vec2(0, 3));
+    EXPECT_TRUE(render.UVs(0).empty());
+    EXPECT_EQ(render.Triangles(0)[4], 3u);
+
+    const glm::vec3* storage = render.Vertices().data();
+    render.Clear();
+    ASSERT_EQ(render.ResizeVertices(4).data(), storage);
+    EXPECT_EQ(render.Vertices().size(), 4u);
 }
 
 TEST(MeshTest, EachListIsStoredApart) {
