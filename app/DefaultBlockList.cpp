@@ -2,52 +2,72 @@
 
 #include <fmt/format.h>
 
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
+#include "assets/AssetBundleCache.h"
+#include "assets/AssetBundleManager.h"
+#include "assets/AssetBundleSetupResolverFactory.h"
+#include "assets/FileAssetBundleLoader.h"
+#include "assets/InvalidAssetBundleException.h"
+#include "assets/RegisterAssetDecoders.h"
+#include "common/CommonComponents.h"
+#include "platform/anim/AnimComponents.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Template.h"
+#include "platform/core/Log.h"
+#include "platform/render/RenderComponents.h"
+#include "render/ModelComponents.h"
 #include "voxel/BlockBaseList.h"
-#include "voxel/VoxelAssetLoader.h"
 
 namespace Tarrowind {
 
 namespace {
 
-constexpr const char* BlockListPath = "worlds/default/BlockBaseList.json";
+using namespace ZivGames::AssetBundleSystem;
 
-std::string ReadBlockList() {
-    const std::filesystem::path path = std::filesystem::path(TARROWIND_CONTENT_DIR) / BlockListPath;
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    if (!file) {
-        throw ContentError(fmt::format("cannot read the block list {}", path.string()));
-    }
-    return text.str();
+constexpr const char* BuiltinBundleName = "voxelplayerworldembedded_v1";
+
+// What the block list's templates are made of.
+void RegisterTemplateComponents(Platform::ComponentRegistry& registry) {
+    Platform::RegisterRenderComponents(registry);
+    Platform::RegisterAnimComponents(registry);
+    VoxelEngine::RegisterModelComponents(registry);
+    VoxelEngine::Utils::RegisterCommonComponents(registry);
 }
 
-std::shared_ptr<Platform::Asset> EmptyTemplate(std::string_view name, const std::type_info& kind) {
-    if (kind != typeid(Platform::Template)) {
-        return nullptr;
+void CacheBuiltinBundle() {
+    if (AssetBundleCache::IsAssetBundleCached(BuiltinBundleName)) {
+        return;
     }
-    return std::make_shared<Platform::Template>(std::string(name),
-                                                nlohmann::json{{"name", std::string(name)}});
+    // The set-up's log lines are for the game, not for a tool's output.
+    const Platform::LogCapture quiet;
+    const std::string version =
+        AssetBundleSetupResolverFactory::CreateAssetBundleSetupResolver()->GetAssetBundleVersion();
+    FileAssetBundleLoader loader(BuiltinBundleName,
+                                 AssetBundleManager::EmbeddedAssetBundleBasePath(version));
+    try {
+        loader.Start();
+    } catch (const InvalidAssetBundleException& e) {
+        throw ContentError(e.what());
+    }
+    if (loader.GetAssetBundle() == nullptr) {
+        throw ContentError(
+            fmt::format("the built-in bundle {} is missing (build the target "
+                        "tarrowind_content, or install the game)",
+                        loader.FilePath().string()));
+    }
 }
 
 }  // namespace
 
 std::shared_ptr<VoxelEngine::BlockBaseList> LoadDefaultBlockList(Platform::Engine& engine) {
-    engine.Assets().AddSource(EmptyTemplate);
-    std::shared_ptr<VoxelEngine::BlockBaseList> list =
-        VoxelEngine::LoadBlockBaseList("BlockBaseList", ReadBlockList(), engine.Assets());
+    RegisterAssetDecoders();
+    RegisterTemplateComponents(engine.Registry());
+    CacheBuiltinBundle();
+    auto list = engine.Assets().Find<VoxelEngine::BlockBaseList>("BlockBaseList");
     if (list == nullptr) {
-        throw ContentError(fmt::format("the block list {} is broken", BlockListPath));
+        throw ContentError(
+            fmt::format("the built-in bundle {} has no usable block list", BuiltinBundleName));
     }
-    engine.Assets().Add(list);
     return list;
 }
 

@@ -18,9 +18,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The default world's block list from the source tree's content, added to the engine's assets
-// under "BlockBaseList". Until bundles exist, the particle and model templates it names stand
-// in empty. Throws ContentError naming the file when it is missing or broken.
+// The block list the built-in worlds share, "BlockBaseList", with its model and particle
+// templates: the built-in world bundle is opened from the packaged data folder into the bundle
+// cache, where the engine's asset lookup finds them. Throws ContentError naming the bundle file
+// when it is missing or damaged.
 std::shared_ptr<VoxelEngine::BlockBaseList> LoadDefaultBlockList(Platform::Engine& engine);
 
 }  // namespace Tarrowind

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "platform/anim/AnimationClip.h"
 #include "platform/assets/AudioClipData.h"
 #include "platform/assets/BinaryAsset.h"
 #include "platform/assets/InvalidBundle.h"
@@ -19,9 +20,15 @@ namespace {
 
 using Entry = BundleManifest::Entry;
 
+std::shared_ptr<Asset> DecodeClip(std::string name, std::string_view json, const AssetTable&) {
+    return AnimationClip::Parse(std::move(name), json);
+}
+
+// The platform's own records are known from the start.
 struct Registry {
     std::mutex lock;
-    std::map<std::string, AssetDecoders::DataFactory, std::less<>> factories;
+    std::map<std::string, AssetDecoders::DataFactory, std::less<>> factories{
+        {"Platform.AnimationClip", DecodeClip}};
 };
 
 Registry& DataTypes() {

@@ -15,7 +15,8 @@ namespace Platform {
 
 // Turns the bytes of a bundle entry into an asset: binary into BinaryAsset, audio into
 // AudioClipData, texture into Texture, material into Material, template into Template, scene into
-// SceneData; data and model records through the factory registered for their type name.
+// SceneData; data and model records through the factory registered for their type name
+// ("Platform.AnimationClip" is known from the start).
 // Process-wide; safe to use from any thread.
 class AssetDecoders {
 public:

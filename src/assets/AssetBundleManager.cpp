@@ -128,8 +128,12 @@ std::string AssetBundleManager::LocalAssetBundleBasePath() const {
 }
 
 std::string AssetBundleManager::EmbeddedAssetBundleBasePath() const {
+    return EmbeddedAssetBundleBasePath(_assetBundleVersion);
+}
+
+std::string AssetBundleManager::EmbeddedAssetBundleBasePath(const std::string& version) {
     return FolderPath(Platform::AppPaths::Current().PackagedData() / "EmbeddedAssetBundles" /
-                      _assetBundleVersion);
+                      version);
 }
 
 std::string AssetBundleManager::RemoteAssetBundleBasePath() const {

@@ -30,6 +30,8 @@ public:
     std::string LocalAssetBundleBasePath() const;
     // <packaged data>/EmbeddedAssetBundles/<version>/
     std::string EmbeddedAssetBundleBasePath() const;
+    // The same for a version, for tools that read the built-in bundles without a manager.
+    static std::string EmbeddedAssetBundleBasePath(const std::string& version);
     // <server>/Android/<version>/
     std::string RemoteAssetBundleBasePath() const;
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "assets/DataRecordDecoder.h"
 #include "catalogue/WorldSelectionList.h"
 #include "platform/core/JsonFieldReader.h"
 #include "platform/core/Log.h"
@@ -45,6 +46,11 @@ std::shared_ptr<WorldSelectionList> LoadWorldSelectionList(std::string name, std
         return nullptr;
     }
     return list;
+}
+
+void RegisterCatalogueAssetDecoders() {
+    ZivGames::AssetBundleSystem::RegisterDataRecord<WorldSelectionList>(
+        "VoxelGame.WorldSelectionList", &LoadWorldSelectionList);
 }
 
 }  // namespace VoxelGame

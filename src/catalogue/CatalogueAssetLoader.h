@@ -22,4 +22,7 @@ class WorldSelectionList;
 std::shared_ptr<WorldSelectionList> LoadWorldSelectionList(std::string name, std::string_view text,
                                                            const Platform::AssetTable& assets);
 
+// Makes WorldSelectionList decodable from bundles as "VoxelGame.WorldSelectionList".
+void RegisterCatalogueAssetDecoders();
+
 }  // namespace VoxelGame

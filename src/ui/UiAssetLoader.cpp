@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "assets/DataRecordDecoder.h"
 #include "platform/core/JsonFieldReader.h"
 #include "platform/core/Log.h"
 #include "ui/BlockSelectionData.h"
@@ -68,6 +69,11 @@ std::shared_ptr<BlockSelectionData> LoadBlockSelectionData(std::string name, std
         return nullptr;
     }
     return data;
+}
+
+void RegisterUiAssetDecoders() {
+    ZivGames::AssetBundleSystem::RegisterDataRecord<BlockSelectionData>(
+        "VoxelGame.BlockSelectionData", &LoadBlockSelectionData);
 }
 
 }  // namespace VoxelGame

@@ -21,4 +21,7 @@ class BlockSelectionData;
 std::shared_ptr<BlockSelectionData> LoadBlockSelectionData(std::string name, std::string_view text,
                                                            const Platform::AssetTable& assets);
 
+// Makes BlockSelectionData decodable from bundles as "VoxelGame.BlockSelectionData".
+void RegisterUiAssetDecoders();
+
 }  // namespace VoxelGame

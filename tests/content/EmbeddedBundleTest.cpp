@@ -4,16 +4,14 @@
 #include <istream>
 #include <memory>
 #include <set>
-#include <stdexcept>
 #include <string>
 
 #include "assets/AssetBundleCache.h"
+#include "assets/RegisterAssetDecoders.h"
 #include "catalogue/CatalogueAssetLoader.h"
 #include "catalogue/WorldSelectionList.h"
 #include "content/BuiltContent.h"
-#include "platform/anim/AnimationClip.h"
 #include "platform/assets/AssetBundle.h"
-#include "platform/assets/AssetDecoders.h"
 #include "platform/assets/BinaryAsset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -27,7 +25,6 @@
 #include "voxel/BlockBaseList.h"
 #include "voxel/BlockRules.h"
 #include "voxel/MemoryStreamBuffer.h"
-#include "voxel/VoxelAssetLoader.h"
 #include "voxel/World.h"
 #include "voxel/WorldData.h"
 
@@ -40,37 +37,14 @@ using VoxelGame::WorldSelectionConfig;
 
 constexpr const char* BundleName = "voxelplayerworldembedded_v1";
 
-// Decodes the bundle's records with their loaders; a record that does not load throws.
-template <class Record>
-void RegisterRecord(const std::string& type,
-                    std::shared_ptr<Record> (*load)(std::string, std::string_view,
-                                                    const Platform::AssetTable&)) {
-    Platform::AssetDecoders::RegisterDataType(
-        type,
-        [type, load](std::string name, std::string_view json,
-                     const Platform::AssetTable& assets) -> std::shared_ptr<Platform::Asset> {
-            if (auto record = load(name, json, assets)) {
-                return record;
-            }
-            throw std::runtime_error(type + " \"" + name + "\" does not load");
-        });
-}
-
-std::shared_ptr<Platform::AnimationClip> LoadClip(std::string name, std::string_view json,
-                                                  const Platform::AssetTable&) {
-    return Platform::AnimationClip::Parse(std::move(name), json);
-}
-
 // The built bundle in the bundle cache, mounted in an engine's asset table, with the terrain
 // components registered.
 class EmbeddedBundleTest : public testing::Test {
 protected:
     EmbeddedBundleTest() {
-        RegisterRecord("VoxelEngine.WorldData", &VoxelEngine::LoadWorldData);
-        RegisterRecord("VoxelEngine.BlockBaseList", &VoxelEngine::LoadBlockBaseList);
-        RegisterRecord("VoxelGame.BlockSelectionData", &VoxelGame::LoadBlockSelectionData);
-        RegisterRecord("VoxelGame.WorldSelectionList", &VoxelGame::LoadWorldSelectionList);
-        RegisterRecord("Platform.AnimationClip", &LoadClip);
+        ZivGames::AssetBundleSystem::RegisterAssetDecoders();
+        VoxelGame::RegisterUiAssetDecoders();
+        VoxelGame::RegisterCatalogueAssetDecoders();
         VoxelEngine::RegisterTerrainComponents(engine.Registry());
         ZivGames::AssetBundleSystem::AssetBundleCache::CacheAssetBundle(
             BundleName,
