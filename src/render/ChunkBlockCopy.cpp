@@ -95,7 +95,6 @@ struct ChunkBlockCopy::ShellSource {
 
 void ChunkBlockCopy::StoreRows(Chunk& chunk) {
     const ShellSource source(chunk.WorldRef());
-    Prefetch(source, chunk);
     for (int z = 0; z < Chunk::Size; ++z) {
         for (int y = 0; y < Chunk::Size; ++y) {
             StoreRow(source, chunk, y, z);
@@ -151,7 +150,7 @@ void ChunkBlockCopy::Prefetch(const ShellSource& source, Chunk& chunk) {
 }
 
 // x from -1 to 8: consecutive in the world bytes, as far as they lie inside.
-void ChunkBlockCopy::StoreRow(const ShellSource& source, Chunk& chunk, int y, int z) {
+inline void ChunkBlockCopy::StoreRow(const ShellSource& source, Chunk& chunk, int y, int z) {
     const int wy = chunk.Wy() + y;
     const int wz = chunk.Wz() + z;
     if (source.Inside(chunk.Wx() - 1, wy, wz) &&
@@ -161,10 +160,16 @@ void ChunkBlockCopy::StoreRow(const ShellSource& source, Chunk& chunk, int y, in
                     Side * sizeof(std::uint16_t));
         return;
     }
+    StorePartRow(source, chunk, y, z);
+}
+
+// A row that reaches beyond the world box or the chunk grid.
+void ChunkBlockCopy::StorePartRow(const ShellSource& source, Chunk& chunk, int y, int z) {
+    const int wy = chunk.Wy() + y;
+    const int wz = chunk.Wz() + z;
     int first = Chunk::Size + 1;
     int last = Chunk::Size;
-    if (ShellSource::Within(wy, source.limitY) && ShellSource::Within(wz, source.limitZ))
-        [[likely]] {
+    if (ShellSource::Within(wy, source.limitY) && ShellSource::Within(wz, source.limitZ)) {
         first = std::max(-1, -chunk.Wx());
         last = std::min(Chunk::Size, source.limitX - 1 - chunk.Wx());
     }
@@ -214,7 +219,7 @@ void ChunkBlockCopy::FindOccupied() {
 }
 
 // Bit x + 1 set where cell (x, y, z), x from -1 to 8, is an ordinary opaque cube.
-std::uint16_t ChunkBlockCopy::OpaqueRow(int y, int z) const {
+inline std::uint16_t ChunkBlockCopy::OpaqueRow(int y, int z) const {
     // Twelve cells: the row and two beyond it, which the padding covers at the end.
     std::uint64_t words[3];
     std::memcpy(words, &_cells[Index(-1, y, z)], sizeof(words));

@@ -59,6 +59,7 @@ private:
 
     static void Prefetch(const ShellSource& source, Chunk& chunk);
     void StoreRow(const ShellSource& source, Chunk& chunk, int y, int z);
+    void StorePartRow(const ShellSource& source, Chunk& chunk, int y, int z);
     void StoreCell(const ShellSource& source, Chunk& chunk, int x, int y, int z);
     using LayerRows = std::array<std::uint8_t, Chunk::Size * Chunk::Size>;
 
