@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "content/BuiltContent.h"
 #include "platform/assets/BundleFolder.h"
 #include "support/RunTarrowind.h"
 
@@ -97,6 +104,50 @@ TEST_F(BundleCommandTest, FailuresAreOneLineWithTheirExitStatus) {
         EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
     }
     EXPECT_FALSE(std::filesystem::exists(Out()));
+}
+
+// The bare, lower-case file names of the assets a listing names.
+std::set<std::string> ListedNames(const std::string& listing) {
+    std::set<std::string> names;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string path = line.substr(0, line.find('\t'));
+        const std::string file = path.substr(path.rfind('/') + 1);
+        names.insert(file.substr(0, file.rfind('.')));
+    }
+    return names;
+}
+
+std::string Lower(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+nlohmann::json ReadContent(const std::string& path) {
+    std::ifstream file(std::string(TARROWIND_CONTENT_DIR) + "/" + path);
+    return nlohmann::json::parse(file);
+}
+
+TEST(BuiltinBundleListTest, ListsEveryCatalogueWorldWithTheAssetsItsDataNames) {
+    const Testing::CommandResult list = RunTarrowind(
+        "bundle list " + Testing::EmbeddedBundleFile("voxelplayerworldembedded_v1").string());
+    ASSERT_EQ(list.status, 0) << list.output;
+    const std::set<std::string> listed = ListedNames(list.output);
+    const nlohmann::json catalogue = ReadContent("catalogue/WorldSelectionList.json");
+    ASSERT_EQ(catalogue["_configs"].size(), 6u);
+    for (const nlohmann::json& config : catalogue["_configs"]) {
+        const std::string world = config["_worldData"]["_info"]["_assetName"];
+        SCOPED_TRACE(world);
+        EXPECT_TRUE(listed.contains(Lower(config["_iconTextureAsset"]["_info"]["_assetName"])));
+        ASSERT_TRUE(listed.contains(Lower(world)));
+        const std::string folder = Lower(world.substr(0, world.size() - 9));  // "WorldData"
+        const nlohmann::json data = ReadContent("worlds/" + folder + "/" + world + ".json");
+        for (const auto& [field, value] : data.items()) {
+            if (field.ends_with("Asset") && value.is_string() && value != "") {
+                EXPECT_TRUE(listed.contains(Lower(value))) << field << " " << value;
+            }
+        }
+    }
 }
 
 }  // namespace
