@@ -106,13 +106,21 @@ template <class F, class I>
 // n × 1/6 for the corners n = 0..3.
 constexpr Floats CornerSkews = {0.0f * OneSixth, 1.0f * OneSixth, 2.0f * OneSixth, 3.0f * OneSixth};
 
+// A cell with 9 bits per coordinate, i in the highest, so that a unit step carries into a spare
+// bit.
+constexpr std::uint32_t CellKey(int i, int j, int k) {
+    return (static_cast<std::uint32_t>(i) & 255) << 18 |
+           (static_cast<std::uint32_t>(j) & 255) << 9 | (static_cast<std::uint32_t>(k) & 255);
+}
+
 // The four corners of the simplex for one order of u, v, w, one per lane: the cell origin, a
 // unit step along hi, then along the middle axis, then along lo. Padded to 128 bytes, so that
 // the index scales by a shift.
 struct SimplexCorners {
     Floats ax, ay, az;
     Ints dx, dy, dz;
-    Ints padding[2];
+    Ints keys;  // the steps as CellKey steps
+    Ints padding;
 };
 
 // Indexed by (u >= w) | (u >= v) << 1 | (v >= w) << 2.
@@ -130,7 +138,15 @@ constexpr std::array<SimplexCorners, 8> Simplices = [] {
         auto offsets = [&](int axis) {
             return Floats{0.0f, float(first[axis]), float(second[axis]), 1.0f};
         };
-        simplices[n] = {offsets(0), offsets(1), offsets(2), steps(0), steps(1), steps(2), {}};
+        auto key = [](const int* step) { return step[0] << 18 | step[1] << 9 | step[2]; };
+        simplices[n] = {offsets(0),
+                        offsets(1),
+                        offsets(2),
+                        steps(0),
+                        steps(1),
+                        steps(2),
+                        Ints{0, key(first), key(second), 1 << 18 | 1 << 9 | 1},
+                        Ints{}};
     }
     return simplices;
 }();
@@ -269,15 +285,8 @@ struct CornerFactors {
     Floats x, y, z;
 };
 
-// The factors of the cells (i, j, k), one per lane: four rows of the table, transposed.
-[[gnu::always_inline]] inline CornerFactors LookUpFactors(const HashTables& tables, UInts i,
-                                                          UInts j, UInts k) {
-    const UInts low = ((i & 15) << 8) | ((j & 15) << 4) | (k & 15);
-    const UInts high = ((i << 4) & 0xF00) | (j & 0xF0) | ((k >> 4) & 15);
-    auto row = [&](int lane) {
-        return GradientFactors[unsigned{tables.lows[low[lane]]} + tables.highs[high[lane]]];
-    };
-    const Floats f0 = row(0), f1 = row(1), f2 = row(2), f3 = row(3);
+// Four rows of the table, one per corner, transposed to one lane per corner.
+[[gnu::always_inline]] inline CornerFactors Transpose(Floats f0, Floats f1, Floats f2, Floats f3) {
     const Floats xy01 = __builtin_shufflevector(f0, f1, 0, 4, 1, 5);
     const Floats xy23 = __builtin_shufflevector(f2, f3, 0, 4, 1, 5);
     const Floats z01 = __builtin_shufflevector(f0, f1, 2, 6, 3, 7);
@@ -287,45 +296,98 @@ struct CornerFactors {
             __builtin_shufflevector(z01, z23, 0, 1, 4, 5)};
 }
 
-// Kernels with the offsets (x, y, z) of the corners from the point and their factors f.
-[[gnu::always_inline]] inline Floats FactorKernels(Floats x, Floats y, Floats z,
-                                                   const CornerFactors& f) {
-    const Floats t = KernelRadius - x * x - y * y - z * z;
-    const Floats t2 = t * t;
-    const Floats value = KernelScale * t2 * t2 * ((x * f.x + y * f.y) + z * f.z);
-    return (Floats)((Ints)value & ~(t < 0));
+// The factors of the cells (i, j, k), one per lane, with the nibble indices built in vectors.
+[[gnu::always_inline]] inline CornerFactors LookUpFactors(const HashTables& tables, UInts i,
+                                                          UInts j, UInts k) {
+    const UInts low = ((i & 15) << 8) | ((j & 15) << 4) | (k & 15);
+    const UInts high = ((i << 4) & 0xF00) | (j & 0xF0) | ((k >> 4) & 15);
+    auto row = [&](int lane) {
+        return GradientFactors[unsigned{tables.lows[low[lane]]} + tables.highs[high[lane]]];
+    };
+    return Transpose(row(0), row(1), row(2), row(3));
 }
 
-}  // namespace
+// The factors of the cell with the CellKey key, its nibble indices gathered by BMI2.
+[[gnu::target("avx2,bmi2"), gnu::always_inline]] inline Floats FactorRow(const HashTables& tables,
+                                                                         std::uint32_t key) {
+    const std::uint32_t lowBits = CellKey(15, 15, 15);
+    const std::uint32_t highBits = CellKey(0xF0, 0xF0, 0xF0);
+    return GradientFactors[unsigned{tables.lows[_pext_u32(key, lowBits)]} +
+                           tables.highs[_pext_u32(key, highBits)]];
+}
 
-// One lane per simplex corner; x, y, z and the cell share one vector until the corners split.
-// Lane 3 of the point repeats z: any finite value serves.
-float SimplexNoise3D::Noise(float x, float y, float z) const {
+// A point in its simplex: the corners' offsets from it, one corner per lane, and the cell.
+struct SimplexPoint {
+    Floats cx, cy, cz;
+    Ints cell;  // (i, j, k, k)
+    const SimplexCorners* corners;
+};
+
+// x, y, z and the cell share one vector until the corners split; lane 3 of the point repeats z
+// (any finite value serves).
+[[gnu::always_inline]] inline SimplexPoint Locate(float x, float y, float z) {
     const Floats point = {x, y, z, z};
     const Floats skewed = point + (x + y + z) * OneThird;
     const Ints cell = __builtin_convertvector(skewed, Ints) + (skewed <= 0);
-    const Ints i = __builtin_shufflevector(cell, cell, 0, 0, 0, 0);
-    const Ints j = __builtin_shufflevector(cell, cell, 1, 1, 1, 1);
-    const Ints k = __builtin_shufflevector(cell, cell, 2, 2, 2, 2);
-    const Floats cellSkew = __builtin_convertvector(i + j + k, Floats) * OneSixth;
+    const Ints cellSum = cell + __builtin_shufflevector(cell, cell, 1, 2, 0, 3) +
+                         __builtin_shufflevector(cell, cell, 2, 0, 1, 3);
+    const Floats cellSkew = __builtin_convertvector(cellSum, Floats) * OneSixth;
     const Floats uvw = (point - __builtin_convertvector(cell, Floats)) + cellSkew;
     // (u >= w, u >= v, v >= w) in the low three lanes.
     const Ints order = __builtin_shufflevector(uvw, uvw, 0, 0, 1, 3) >=
                        __builtin_shufflevector(uvw, uvw, 2, 1, 2, 3);
     const SimplexCorners& corners = Simplices[_mm_movemask_ps((__m128)order) & 7];
-    const Floats cx = (__builtin_shufflevector(uvw, uvw, 0, 0, 0, 0) - corners.ax) + CornerSkews;
-    const Floats cy = (__builtin_shufflevector(uvw, uvw, 1, 1, 1, 1) - corners.ay) + CornerSkews;
-    const Floats cz = (__builtin_shufflevector(uvw, uvw, 2, 2, 2, 2) - corners.az) + CornerSkews;
-    const HashTables tables = {_lowNibbleSums.data(), _highNibbleSums.data()};
-    const Floats kernels =
-        FactorKernels(cx, cy, cz,
-                      LookUpFactors(tables, (UInts)(i + corners.dx), (UInts)(j + corners.dy),
-                                    (UInts)(k + corners.dz)));
+    return {(__builtin_shufflevector(uvw, uvw, 0, 0, 0, 0) - corners.ax) + CornerSkews,
+            (__builtin_shufflevector(uvw, uvw, 1, 1, 1, 1) - corners.ay) + CornerSkews,
+            (__builtin_shufflevector(uvw, uvw, 2, 2, 2, 2) - corners.az) + CornerSkews, cell,
+            &corners};
+}
+
+// The kernels of the corners added in corner order.
+[[gnu::always_inline]] inline float SumKernels(const SimplexPoint& p, const CornerFactors& f) {
+    const Floats t = KernelRadius - p.cx * p.cx - p.cy * p.cy - p.cz * p.cz;
+    const Floats t2 = t * t;
+    const Floats value = KernelScale * t2 * t2 * ((p.cx * f.x + p.cy * f.y) + p.cz * f.z);
+    const Floats kernels = (Floats)((Ints)value & ~(t < 0));
     float sum = kernels[0];
     sum += kernels[1];
     sum += kernels[2];
     sum += kernels[3];
     return sum;
+}
+
+// Without BMI2: the corners' cells and nibble indices in vectors, the indices then read out.
+float NoiseWithVectorHash(HashTables tables, float x, float y, float z) {
+    const SimplexPoint p = Locate(x, y, z);
+    const auto cell = [&](int axis, Ints steps) {
+        return (UInts)(__builtin_shuffle(p.cell, Ints{} + axis) + steps);
+    };
+    return SumKernels(p, LookUpFactors(tables, cell(0, p.corners->dx), cell(1, p.corners->dy),
+                                       cell(2, p.corners->dz)));
+}
+
+// The corners' nibble indices in general registers, which the vector units have no time for.
+[[gnu::target("avx2,bmi2")]] float NoiseWithBmi2Hash(HashTables tables, float x, float y, float z) {
+    const SimplexPoint p = Locate(x, y, z);
+    const std::uint32_t key = CellKey(p.cell[0], p.cell[1], p.cell[2]);
+    const Ints& keys = p.corners->keys;
+    return SumKernels(
+        p, Transpose(FactorRow(tables, key + keys[0]), FactorRow(tables, key + keys[1]),
+                     FactorRow(tables, key + keys[2]), FactorRow(tables, key + keys[3])));
+}
+
+// Checked once, at start-up.
+const bool HasAvx2AndBmi2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+}();
+
+}  // namespace
+
+float SimplexNoise3D::Noise(float x, float y, float z) const {
+    const HashTables tables = {_lowNibbleSums.data(), _highNibbleSums.data()};
+    return HasAvx2AndBmi2 ? NoiseWithBmi2Hash(tables, x, y, z)
+                          : NoiseWithVectorHash(tables, x, y, z);
 }
 
 float SimplexNoise3D::CoherentNoise(float x, float y, float z, int octaves, int multiplier,

@@ -18,7 +18,7 @@ public:
     // T[n] is the n-th UTF-16 code unit of the UTF-8 seed, 0 past its end; only eight count.
     explicit SimplexNoise3D(std::string_view seed);
 
-    // About -1..1.
+    // About -1..1. Uses BMI2 and AVX2 where the processor has them.
     float Noise(float x, float y, float z) const;
     // Octaves of Noise at (x, y, z) / multiplier; 0 when octaves < 1.
     float CoherentNoise(float x, float y, float z, int octaves, int multiplier, float amplitude,
