@@ -54,20 +54,20 @@ std::span<glm::vec2> Mesh::ResizeUVs(int channel, std::size_t count) {
 
 void Mesh::SetSubMeshCount(int count) {
     for (int i = count; i < _subMeshCount; ++i) {
-        _subMeshes[i].clear();
+        _subMeshes[i]->clear();
     }
-    if (static_cast<std::size_t>(count) > _subMeshes.size()) {
-        _subMeshes.resize(count);
+    while (static_cast<std::size_t>(count) > _subMeshes.size()) {
+        _subMeshes.push_back(std::make_shared<List<std::uint32_t>>());
     }
     _subMeshCount = count;
 }
 
 void Mesh::SetTriangles(int subMesh, std::span<const std::uint32_t> triangles) {
-    CopyInto(_subMeshes[subMesh], triangles);
+    CopyInto(*_subMeshes[subMesh], triangles);
 }
 
 std::span<std::uint32_t> Mesh::ResizeTriangles(int subMesh, std::size_t count) {
-    return Resized(_subMeshes[subMesh], count);
+    return Resized(*_subMeshes[subMesh], count);
 }
 
 }  // namespace Platform

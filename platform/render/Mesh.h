@@ -16,7 +16,7 @@ namespace Platform {
 // submeshes of triangle indices. Setters copy and keep the capacity, so a mesh rewritten with
 // data no larger than before allocates nothing. The Resize operations size a list for writing
 // in place instead: elements beyond the old size are left unwritten. Two meshes can share one
-// vertex list.
+// vertex list, and a submesh's index list with a submesh of another mesh.
 class Mesh {
 public:
     static constexpr int UVChannelCount = 2;
@@ -27,8 +27,8 @@ public:
     Mesh(Mesh&&) = default;
     Mesh& operator=(Mesh&&) = default;
 
-    // Empties every list (a shared vertex list for both meshes) and sets the submesh count to 0;
-    // capacity stays.
+    // Empties every list (a shared list for both meshes) and sets the submesh count to 0;
+    // capacity and sharing stay.
     void Clear();
 
     // Marks a mesh that is rewritten often.
@@ -53,12 +53,22 @@ public:
     std::span<glm::vec2> ResizeUVs(int channel, std::size_t count);
 
     int SubMeshCount() const { return _subMeshCount; }
-    // New submeshes start empty.
+    // New submeshes start empty; submeshes beyond the new count are emptied (a shared list for
+    // both meshes).
     void SetSubMeshCount(int count);
     // Three indices per triangle; the submesh must be below SubMeshCount.
-    std::span<const std::uint32_t> Triangles(int subMesh) const { return _subMeshes[subMesh]; }
+    std::span<const std::uint32_t> Triangles(int subMesh) const { return *_subMeshes[subMesh]; }
+    // Rewrites the index list, shared or not.
     void SetTriangles(int subMesh, std::span<const std::uint32_t> triangles);
     std::span<std::uint32_t> ResizeTriangles(int subMesh, std::size_t count);
+    // From now on submesh `subMesh` uses the index list of `source`'s submesh `sourceSubMesh`;
+    // both submeshes must be below their meshes' counts.
+    void ShareTriangles(int subMesh, const Mesh& source, int sourceSubMesh) {
+        _subMeshes[subMesh] = source._subMeshes[sourceSubMesh];
+    }
+    bool SharesTrianglesWith(int subMesh, const Mesh& other, int otherSubMesh) const {
+        return _subMeshes[subMesh] == other._subMeshes[otherSubMesh];
+    }
 
 private:
     template <class T>
@@ -70,7 +80,7 @@ private:
     List<glm::vec2> _uvs[UVChannelCount];
     int _subMeshCount = 0;
     // Lists beyond the submesh count are kept empty for reuse.
-    std::vector<List<std::uint32_t>> _subMeshes;
+    std::vector<std::shared_ptr<List<std::uint32_t>>> _subMeshes;
 };
 
 }  // namespace Platform

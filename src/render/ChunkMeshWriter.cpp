@@ -125,6 +125,10 @@ void ChunkMeshWriter::Write(const QuadList& quads, Platform::Mesh& renderMesh,
         collisionMesh.ShareVertices(renderMesh);
     }
     collisionMesh.SetSubMeshCount(CollisionSubMeshCount);
+    // The opaque faces collide: one index list for both meshes.
+    if (!collisionMesh.SharesTrianglesWith(0, renderMesh, 0)) {
+        collisionMesh.ShareTriangles(0, renderMesh, 0);
+    }
     target.indices[CollisionOnlyList] =
         collisionMesh.ResizeTriangles(1, IndicesPerQuad * quads.Count(CollisionOnlyList)).data();
 
@@ -133,7 +137,6 @@ void ChunkMeshWriter::Write(const QuadList& quads, Platform::Mesh& renderMesh,
         WriteQuad(quad, first, target);
         first += 4;
     }
-    collisionMesh.SetTriangles(0, renderMesh.Triangles(0));
 }
 
 }  // namespace VoxelEngine

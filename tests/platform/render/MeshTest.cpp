@@ -100,6 +100,29 @@ TEST(MeshTest, MeshesSharingAVertexListSeeEachOthersWritesAndKeepTheirOtherLists
     EXPECT_EQ(render.SubMeshCount(), 1);
 }
 
+TEST(MeshTest, ASharedIndexListIsOneListForBothSubmeshesThroughClearsAndNewCounts) {
+    Mesh render;
+    Mesh collision;
+    render.SetSubMeshCount(3);
+    collision.SetSubMeshCount(2);
+    collision.ShareTriangles(0, render, 0);
+    EXPECT_TRUE(collision.SharesTrianglesWith(0, render, 0));
+    EXPECT_FALSE(collision.SharesTrianglesWith(1, render, 1));
+
+    const std::vector<std::uint32_t> quad{0, 1, 2, 2, 3, 0};
+    render.SetTriangles(0, quad);
+    EXPECT_TRUE(std::ranges::equal(collision.Triangles(0), quad));
+    collision.SetTriangles(1, quad);
+    EXPECT_TRUE(render.Triangles(1).empty()) << "only submesh 0 is shared";
+
+    collision.Clear();
+    EXPECT_TRUE(render.Triangles(0).empty());
+    collision.SetSubMeshCount(2);
+    EXPECT_TRUE(collision.SharesTrianglesWith(0, render, 0)) << "the sharing outlives a clear";
+    render.ResizeTriangles(0, 3)[2] = 7;
+    EXPECT_EQ(collision.Triangles(0)[2], 7u);
+}
+
 TEST(MeshTest, SubmeshesBeyondANewCountAreEmptiedAndComeBackEmpty) {
     Mesh mesh;
     mesh.SetSubMeshCount(3);
