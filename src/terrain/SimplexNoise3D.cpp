@@ -157,12 +157,20 @@ struct HashTables {
     const std::uint8_t* highs;
 };
 
+// The descriptor for the nibble indices low | high << 16.
+[[gnu::always_inline]] inline std::int32_t DescriptorAt(const HashTables& tables,
+                                                        std::uint32_t indices) {
+    return Descriptors[unsigned{tables.lows[indices & 0xFFFF]} + tables.highs[indices >> 16]];
+}
+
 // The descriptors for the nibble indices low and high of each lane, built as one vector: lanes
-// stored one by one and reloaded as a vector would stall on the store buffer.
+// stored one by one and reloaded as a vector would stall on the store buffer. Both indices of a
+// lane leave the vector unit together.
 template <class I, std::size_t... Lane>
 [[gnu::always_inline]] inline I LookUpDescriptors(const HashTables& tables, I low, I high,
                                                   std::index_sequence<Lane...>) {
-    return I{Descriptors[tables.lows[low[Lane]] + tables.highs[high[Lane]]]...};
+    const I indices = low | (high << 16);
+    return I{DescriptorAt(tables, static_cast<std::uint32_t>(indices[Lane]))...};
 }
 
 // The kernel gradient descriptors of the cells (i, j, k), one per lane.
