@@ -12,14 +12,19 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "cells hold the world bytes' order");
 
-// Of four cells in one word: a 1 in bit 0 of each 16-bit lane whose type is not Air.
-constexpr std::uint64_t NotAirLanes(std::uint64_t cells) {
+// Of four cells in one word: a 1 in bit 0 of each 16-bit lane whose type is neither Air nor
+// Height (252, 253: equal but for bit 0).
+constexpr std::uint64_t NotOpenLanes(std::uint64_t cells) {
     constexpr std::uint64_t TypeBytes = 0x00FF00FF00FF00FFull;
+    constexpr std::uint64_t TypeBytesButBit0 = 0x00FE00FE00FE00FEull;
     constexpr std::uint64_t Air = 0x0001000100010001ull * static_cast<std::uint8_t>(BlockType::Air);
-    const std::uint64_t difference = (cells & TypeBytes) ^ Air;
+    static_assert((static_cast<int>(BlockType::Air) ^ static_cast<int>(BlockType::Height)) == 1);
+    const std::uint64_t difference = (cells & TypeBytesButBit0) ^ Air;
     // A lane of 1..255 carries into bit 8; none carries into the next lane.
     return ((difference + TypeBytes) >> 8) & 0x0001000100010001ull;
 }
+
+static_assert(NotOpenLanes(0x00FC00FD00FE0000ull) == 0x0000000000010001ull);
 
 // Of four cells in one word: a 1 in bit 0 of each 16-bit lane whose type is one of the ordinary
 // opaque cubes Dirt .. Brick (0..6).
@@ -209,13 +214,13 @@ void ChunkBlockCopy::FindOccupied() {
             std::uint64_t words[2];
             std::memcpy(words, &_cells[Index(0, y, z)], sizeof(words));
             const std::uint8_t row =
-                GatherLanes(NotAirLanes(words[0])) | GatherLanes(NotAirLanes(words[1])) << 4;
-            _notAir[y * Chunk::Size + z] = row;
+                GatherLanes(NotOpenLanes(words[0])) | GatherLanes(NotOpenLanes(words[1])) << 4;
+            _notOpen[y * Chunk::Size + z] = row;
             any |= row;
         }
     }
     _anyOccupied = any != 0 ? 1 : 0;
-    StoreColumns(_notAir);
+    StoreColumns(_notOpen);
 }
 
 // Bit x + 1 set where cell (x, y, z), x from -1 to 8, is an ordinary opaque cube.
@@ -246,7 +251,7 @@ void ChunkBlockCopy::LeaveOutEnclosed() {
             const unsigned enclosed =
                 self & self << 1 & self >> 1 & at(1, 0) & at(-1, 0) & at(0, 1) & at(0, -1);
             const auto hidden = static_cast<std::uint8_t>(enclosed >> 1);
-            rows[y * Chunk::Size + z] = _notAir[y * Chunk::Size + z] & ~hidden;
+            rows[y * Chunk::Size + z] = _notOpen[y * Chunk::Size + z] & ~hidden;
         }
     }
     StoreColumns(rows);

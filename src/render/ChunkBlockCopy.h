@@ -28,7 +28,8 @@ public:
         StoreRows(chunk);
         StoreShell(chunk, false);
     }
-    // The rows through the chunk's own blocks, x from -1 to 8; finds the chunk's Air.
+    // The rows through the chunk's own blocks, x from -1 to 8; finds the chunk's Air and Height
+    // blocks.
     void StoreRows(Chunk& chunk);
     // The rest of the shell: the rows at y or z = -1 or 8. Type and Light read the copy after
     // this. With `leaveOutEnclosed`, Occupied also leaves out the ordinary opaque cubes (Dirt ..
@@ -49,9 +50,10 @@ public:
     BlockType Type(int x, int y, int z) const { return Type(Index(x, y, z)); }
     std::uint8_t Light(int x, int y, int z) const { return Light(Index(x, y, z)); }
 
-    // Bit z set where the chunk's own block (x, y, z) is not Air (nor left out as enclosed).
+    // Bit z set where the chunk's own block (x, y, z) is neither Air nor Height (nor left out as
+    // enclosed).
     std::uint8_t Occupied(int x, int y) const { return _occupied[x * Chunk::Size + y]; }
-    // Every block of the chunk itself is Air.
+    // Every block of the chunk itself is Air or Height.
     bool Empty() const { return _anyOccupied == 0; }
 
 private:
@@ -76,8 +78,8 @@ private:
     std::array<std::uint16_t, CellCount + 2> _cells{};
     std::array<std::uint8_t, CellCount> _types{};
     std::array<std::uint8_t, CellCount> _lights{};
-    // Bits x of the chunk's rows (y, z) that are not Air.
-    LayerRows _notAir{};
+    // Bits x of the chunk's rows (y, z) that are neither Air nor Height.
+    LayerRows _notOpen{};
     std::array<std::uint8_t, Chunk::Size * Chunk::Size> _occupied{};
     std::uint8_t _anyOccupied = 0;
 };

@@ -310,10 +310,11 @@ void ChunkRenderer::Free() {
 }
 
 // Blocks are visited x outermost, z innermost, each after the model lifecycle of every block
-// before it. Only Air is skipped: while no block has a model to spawn, set or remove, the
-// lifecycles change nothing.
+// before it. Air and Height are skipped, and so are the opaque cubes the copy finds enclosed:
+// while no block has a model to spawn, set or remove, the lifecycles change nothing.
 void ChunkRenderer::BuildBlocks(Chunk& chunk) {
-    if (chunk.ModelInstanceCount() > 0 || culling.HasModel(BlockType::Air)) {
+    if (chunk.ModelInstanceCount() > 0 || culling.HasModel(BlockType::Air) ||
+        culling.HasModel(BlockType::Height)) {
         blockCopy.Store(chunk);
         BuildWithLifecycles(chunk, 0);
         return;

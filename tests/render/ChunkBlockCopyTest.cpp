@@ -46,7 +46,7 @@ TEST_F(ChunkBlockCopyTest, EveryCellEqualsTheChunkAccessorAtTheWorldsBordersAndI
     }
 }
 
-TEST_F(ChunkBlockCopyTest, OccupiedLeavesOutAirAndOnlyTheOpaqueCubesEnclosedBySix) {
+TEST_F(ChunkBlockCopyTest, OccupiedLeavesOutAirHeightAndOnlyTheOpaqueCubesEnclosedBySix) {
     const auto put = [this](int x, int y, int z, BlockType type) {
         world.Set(x, y, z, Block(type, x, y, z));
     };
@@ -68,14 +68,16 @@ TEST_F(ChunkBlockCopyTest, OccupiedLeavesOutAirAndOnlyTheOpaqueCubesEnclosedBySi
         }
     }
     put(7, 4, 3, BlockType::Glass);
+    put(5, 3, 5, BlockType::Height);
+    put(5, 3, 6, BlockType::Water);
     Chunk& chunk = world.ChunkAt(0, 0, 0);
 
     copy.StoreRows(chunk);
     ASSERT_FALSE(copy.Empty());
     copy.StoreShell(chunk, false);
-    EXPECT_EQ(copy.Occupied(3, 3), 0b11100) << "every block that is not Air";
+    EXPECT_EQ(copy.Occupied(3, 3), 0b11100) << "every block that is neither Air nor Height";
     EXPECT_EQ(copy.Occupied(7, 3), 0b11100);
-    EXPECT_EQ(copy.Occupied(5, 3), 0);
+    EXPECT_EQ(copy.Occupied(5, 3), 0b1000000) << "Height is skipped as Air is";
 
     copy.StoreRows(chunk);
     copy.StoreShell(chunk, true);
