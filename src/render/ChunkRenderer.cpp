@@ -33,12 +33,6 @@ constexpr int Index(FaceDirection direction) {
 
 constexpr int TypeCount = 256;
 
-// The order in which a cube's faces are tested and built.
-constexpr FaceDirection BuildOrder[] = {
-    FaceDirection::Top,  FaceDirection::Front, FaceDirection::Left,
-    FaceDirection::Back, FaceDirection::Right, FaceDirection::Bottom,
-};
-
 // The collision cube of a sprite, face by face.
 constexpr FaceDirection SpriteCollisionOrder[] = {
     FaceDirection::Top,   FaceDirection::Bottom, FaceDirection::Left,
@@ -390,6 +384,7 @@ void ChunkRenderer::BuildBlock(int x, int y, int z, BlockType type) {
     if (drawn == 0) {
         return;
     }
+    // The order in which a cube's faces are built.
     CreateCubeFaces<FaceDirection::Top, FaceDirection::Front, FaceDirection::Left,
                     FaceDirection::Back, FaceDirection::Right, FaceDirection::Bottom>(
         drawn, neighbours, type, x, y, z);
