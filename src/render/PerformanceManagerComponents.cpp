@@ -1,0 +1,18 @@
+#include "render/PerformanceManagerComponents.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "render/ChangeCameraCulling.h"
+#include "render/EnergyFieldFX.h"
+#include "render/PerformanceManager.h"
+#include "render/Skydome.h"
+
+namespace VoxelEngine {
+
+void RegisterPerformanceManagerComponents(Platform::ComponentRegistry& registry) {
+    registry.Register<PerformanceManager>();
+    registry.Register<ChangeCameraCulling>();
+    registry.Register<Skydome>();
+    registry.Register<EnergyFieldFX>();
+}
+
+}  // namespace VoxelEngine
