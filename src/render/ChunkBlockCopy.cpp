@@ -172,6 +172,16 @@ inline void ChunkBlockCopy::StoreRow(const ShellSource& source, Chunk& chunk, in
 void ChunkBlockCopy::StorePartRow(const ShellSource& source, Chunk& chunk, int y, int z) {
     const int wy = chunk.Wy() + y;
     const int wz = chunk.Wz() + z;
+    const bool shellRow =
+        !ShellSource::Within(y, Chunk::Size) || !ShellSource::Within(z, Chunk::Size);
+    if (shellRow && (!ShellSource::Within(wy, source.world.WorldVisibleSizeY()) ||
+                     !ShellSource::Within(wz, source.world.WorldVisibleSizeZ()))) {
+        // Every cell lies outside the world box: the world-bound sentinel.
+        const Block& sentinel = source.world(chunk.Wx(), wy, wz);
+        std::fill_n(&_cells[Index(-1, y, z)], Side,
+                    static_cast<std::uint16_t>(sentinel.ByteType() | sentinel.Light() << 8));
+        return;
+    }
     int first = Chunk::Size + 1;
     int last = Chunk::Size;
     if (ShellSource::Within(wy, source.limitY) && ShellSource::Within(wz, source.limitZ)) {
