@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/gl/ShaderSource.h"
+
+namespace Platform::GL {
+
+// One linked variant of a material shader: the source with its keywords defined. Needs a
+// current context; throws std::runtime_error with the compiler's log when the GLSL fails.
+class ShaderProgram {
+public:
+    struct Uniform {
+        std::string Name;
+        int Location;
+        unsigned Type;  // GL_FLOAT, GL_FLOAT_VEC4, GL_SAMPLER_2D, ...
+    };
+
+    ShaderProgram(const ShaderSource& source, const std::vector<std::string>& keywords);
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    void Use() const;
+    RenderQueue Queue() const { return _queue; }
+    const std::vector<Uniform>& Uniforms() const { return _uniforms; }
+    // -1 for a uniform the program does not use.
+    int Location(std::string_view name) const;
+
+private:
+    void ReadUniforms();
+
+    unsigned _program = 0;
+    RenderQueue _queue;
+    std::vector<Uniform> _uniforms;
+};
+
+}  // namespace Platform::GL

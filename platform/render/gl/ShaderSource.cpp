@@ -1,0 +1,181 @@
+#include "platform/render/gl/ShaderSource.h"
+
+#include <array>
+
+namespace Platform::GL {
+namespace {
+
+// Attribute slots match GpuMesh: position, colour, uv0, uv1.
+constexpr std::string_view WorldVertex = R"(
+layout(location = 0) in vec3 inPosition;
+layout(location = 1) in vec4 inColor;
+layout(location = 2) in vec2 inUV0;
+layout(location = 3) in vec2 inUV1;
+uniform mat4 _ObjectToWorld;
+uniform mat4 _WorldToClip;
+uniform vec3 _CameraPosition;
+uniform float _Curvature;
+out vec4 vColor;
+out vec2 vUV0;
+out vec2 vUV1;
+out vec3 vOffset;
+void main() {
+    vec4 world = _ObjectToWorld * vec4(inPosition, 1.0);
+    vec3 offset = world.xyz - _CameraPosition;
+    // The horizon bends down with the square of the distance.
+    world.y -= _Curvature * dot(offset.xz, offset.xz);
+    vOffset = offset;
+    vColor = inColor;
+    vUV0 = inUV0;
+    vUV1 = inUV1;
+    gl_Position = _WorldToClip * world;
+}
+)";
+
+constexpr std::string_view VoxelFragment = R"(
+in vec4 vColor;
+in vec2 vUV0;
+in vec2 vUV1;
+in vec3 vOffset;
+out vec4 fragColor;
+uniform sampler2D _MainTex;
+uniform float _Cutoff;
+uniform vec4 _WaterColor;
+uniform float _ToolAmbientLight;
+uniform float _fogNearClipPlane;
+uniform float _fogDeltaClipPlane;
+uniform vec4 _FogColor;
+
+vec3 ApplyFog(vec3 color) {
+#ifdef FOG_ON
+    float amount = clamp((length(vOffset) - _fogNearClipPlane) / max(_fogDeltaClipPlane, 1e-4), 0.0, 1.0);
+    return mix(color, _FogColor.rgb, amount);
+#else
+    return color;
+#endif
+}
+
+// Edge coordinates reach 0 or 1 only along the edges the mesh marks.
+float Outline() {
+#ifdef VOXEL_BORDER
+    vec2 inside = min(vUV1, 1.0 - vUV1);
+    return min(inside.x, inside.y) < 0.03 ? 0.6 : 1.0;
+#else
+    return 1.0;
+#endif
+}
+
+void main() {
+    vec4 albedo = texture(_MainTex, vUV0);
+#ifdef VOXEL_CUTOUT
+    if (albedo.a < _Cutoff) {
+        discard;
+    }
+#endif
+    float light = vColor.r;
+#ifdef TOOL_LIGHT
+    light *= _ToolAmbientLight;
+#endif
+    vec3 color = albedo.rgb * light * Outline();
+#ifdef VOXEL_TRANSPARENT
+    fragColor = vec4(ApplyFog(color * _WaterColor.rgb), albedo.a * _WaterColor.a);
+#else
+    fragColor = vec4(ApplyFog(color), 1.0);
+#endif
+}
+)";
+
+constexpr std::string_view ModelFragment = R"(
+in vec4 vColor;
+in vec2 vUV0;
+in vec3 vOffset;
+out vec4 fragColor;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform float _AmbientLight;
+uniform float _Alpha;
+uniform float _Dissolved;
+uniform float _fogNearClipPlane;
+uniform float _fogDeltaClipPlane;
+uniform vec4 _FogColor;
+
+vec3 ApplyFog(vec3 color) {
+#ifdef FOG_ON
+    float amount = clamp((length(vOffset) - _fogNearClipPlane) / max(_fogDeltaClipPlane, 1e-4), 0.0, 1.0);
+    return mix(color, _FogColor.rgb, amount);
+#else
+    return color;
+#endif
+}
+
+void main() {
+#if defined(SHADER_SHADOW)
+    // A round blob, fading out towards its rim.
+    float rim = 1.0 - smoothstep(0.25, 0.5, length(vUV0 - 0.5));
+    fragColor = vec4(0.0, 0.0, 0.0, _Alpha * rim);
+#elif defined(SHADER_ENERGY_FIELD)
+    float grain = fract(sin(dot(floor(vUV0 * 32.0), vec2(12.9898, 78.233))) * 43758.5453);
+    if (grain < _Dissolved) {
+        discard;
+    }
+    fragColor = vec4(ApplyFog(_Color.rgb), _Color.a);
+#elif defined(SHADER_PARTICLE)
+    vec4 albedo = texture(_MainTex, vUV0) * vColor * _Color;
+    fragColor = vec4(ApplyFog(albedo.rgb), 1.0);
+#else
+    vec4 albedo = texture(_MainTex, vUV0) * _Color;
+    fragColor = vec4(ApplyFog(albedo.rgb * _AmbientLight), 1.0);
+#endif
+}
+)";
+
+constexpr std::string_view SkyVertex = R"(
+layout(location = 0) in vec3 inPosition;
+uniform mat4 _ObjectToWorld;
+uniform mat4 _WorldToClip;
+out vec3 vDirection;
+void main() {
+    vec4 world = _ObjectToWorld * vec4(inPosition, 1.0);
+    vDirection = world.xyz - _ObjectToWorld[3].xyz;
+    // On the far plane whatever the dome's size.
+    gl_Position = (_WorldToClip * world).xyww;
+}
+)";
+
+constexpr std::string_view SkyFragment = R"(
+in vec3 vDirection;
+out vec4 fragColor;
+uniform vec4 _TopColor;
+uniform vec4 _HorizonColor;
+uniform vec4 _BottomColor;
+void main() {
+    float up = normalize(vDirection).y;
+    vec4 color = up >= 0.0 ? mix(_HorizonColor, _TopColor, sqrt(up))
+                           : mix(_HorizonColor, _BottomColor, sqrt(-up));
+    fragColor = vec4(color.rgb, 1.0);
+}
+)";
+
+const std::array<ShaderSource, 8> Sources = {{
+    {"VoxelOpaque", "", WorldVertex, VoxelFragment, RenderQueue::Opaque},
+    {"VoxelCutout", "VOXEL_CUTOUT", WorldVertex, VoxelFragment, RenderQueue::Cutout},
+    {"VoxelTransparent", "VOXEL_TRANSPARENT", WorldVertex, VoxelFragment, RenderQueue::Transparent},
+    {"Model", "", WorldVertex, ModelFragment, RenderQueue::Opaque},
+    {"BlockParticle", "SHADER_PARTICLE", WorldVertex, ModelFragment, RenderQueue::Opaque},
+    {"Shadow", "SHADER_SHADOW", WorldVertex, ModelFragment, RenderQueue::Transparent},
+    {"EnergyField", "SHADER_ENERGY_FIELD", WorldVertex, ModelFragment, RenderQueue::Transparent},
+    {"Skydome", "", SkyVertex, SkyFragment, RenderQueue::Opaque},
+}};
+
+}  // namespace
+
+const ShaderSource* FindShaderSource(std::string_view name) {
+    for (const ShaderSource& source : Sources) {
+        if (source.Name == name) {
+            return &source;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace Platform::GL
