@@ -8,6 +8,7 @@ std::vector<Subcommand> AddSubcommands(CLI::App& app) {
         AddEditCommand(app),
         AddGenerateCommand(app),
         AddInspectCommand(app),
+        AddRenderCommand(app),
     };
 }
 

@@ -23,4 +23,8 @@ Subcommand AddGenerateCommand(CLI::App& app);
 // tarrowind inspect FILE info|block X Y Z|column X Z
 Subcommand AddInspectCommand(CLI::App& app);
 
+// tarrowind render FILE --out FILE.png [--size WxH] [--camera X,Y,Z] [--look YAW,PITCH]
+//                   [--fov DEG] [--far UNITS] [--bundle-world ID]
+Subcommand AddRenderCommand(CLI::App& app);
+
 }  // namespace Tarrowind
