@@ -154,6 +154,8 @@ TEST_F(PerformanceManagerTest, ALowestDeviceStartsAt50WithFogAndWithoutTheWiderC
     ExpectFog(true, 50);
     EXPECT_FLOAT_EQ(ShaderGlobals::GetGlobalFloat("_fogNearClipPlane"), 42.5f);
     EXPECT_FALSE(culling->Enabled());
+    camera->FirePreCull();
+    EXPECT_EQ(camera->CullingMatrix(), camera->ProjectionMatrix() * camera->WorldToCameraMatrix());
     EXPECT_EQ(ShaderGlobals::GlobalMaximumLOD(), 125);
     EXPECT_FALSE(clouds->ActiveSelf());
 }
