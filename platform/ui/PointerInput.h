@@ -1,0 +1,31 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <vector>
+
+namespace Platform::Ui {
+
+// The pointers as the window sees them: the mouse and each finger on a touch screen, written
+// by the window (or a test) before the interface handles them. Positions are screen pixels
+// with y up from the bottom-left corner.
+class PointerInput {
+public:
+    static constexpr int MouseId = -1;  // touches count from 0
+
+    struct Pointer {
+        int id = MouseId;
+        glm::vec2 position{0.0f};
+        bool pressed = false;
+    };
+
+    // Adds the pointer or updates it.
+    void Set(int id, const glm::vec2& position, bool pressed);
+    // A lifted finger; a pointer that was pressed counts as released where it last was.
+    void Remove(int id);
+    const std::vector<Pointer>& Pointers() const { return _pointers; }
+
+private:
+    std::vector<Pointer> _pointers;
+};
+
+}  // namespace Platform::Ui

@@ -1,0 +1,26 @@
+#include "platform/ui/UiComponents.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasRaycaster.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace Platform::Ui {
+
+void RegisterUiComponents(ComponentRegistry& registry) {
+    registry.Register<RectTransform>();
+    registry.Register<Canvas>();
+    registry.Register<CanvasScaler>();
+    registry.Register<CanvasRaycaster>();
+    registry.Register<CanvasGroup>();
+    registry.Register<Image>();
+    registry.Register<Text>();
+    registry.Register<Button>();
+}
+
+}  // namespace Platform::Ui

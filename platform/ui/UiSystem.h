@@ -1,0 +1,41 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerInput.h"
+#include "platform/ui/UiQuad.h"
+
+namespace Platform {
+class Engine;
+}
+
+namespace Platform::Ui {
+
+// The interface of an engine's scenes: gives the canvases the screen size, routes the
+// pointers to them and gathers what they draw. The window feeds the screen size and pointers.
+class UiSystem {
+public:
+    explicit UiSystem(Engine& engine) : _engine(engine) {}
+
+    const glm::vec2& ScreenSize() const { return _screenSize; }
+    void SetScreenSize(const glm::vec2& size) { _screenSize = size; }
+    PointerInput& Pointers() { return _pointers; }
+
+    // Once a frame, after the pointers were written.
+    void Update();
+    // True when an interface graphic that takes pointers lies under a screen point.
+    bool IsOverInterface(const glm::vec2& screen);
+    // All root canvases, back to front.
+    UiDrawList BuildDrawList();
+
+private:
+    std::vector<Canvas*> Canvases();
+
+    Engine& _engine;
+    glm::vec2 _screenSize{800.0f, 600.0f};
+    PointerInput _pointers;
+    EventSystem _events;
+};
+
+}  // namespace Platform::Ui

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui/Font.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/Utf8.h"
+
+namespace Platform::Ui {
+namespace {
+
+constexpr int Size = 20;
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    float Advance(std::u32string_view text) {
+        float width = 0;
+        for (char32_t code : text) {
+            width += font.GetGlyph(code, Size).advance;
+        }
+        return width;
+    }
+    // Where the pen stood on the baseline when it drew a glyph.
+    glm::vec2 Pen(const TextLayout::Glyph& glyph) {
+        const Font::Glyph& metrics = font.GetGlyph(glyph.code, Size);
+        return {glyph.rect.min.x - metrics.bearing.x, glyph.rect.max.y - metrics.bearing.y};
+    }
+
+    Font& font = *Font::Default();
+    const Font::Metrics metrics = font.GetMetrics(Size);
+};
+
+TEST(Utf8Test, DecodesEveryLengthAndReplacesMalformedSequences) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u32string points;
+    };
+    const Case cases[] = {
+        {"ascii", "Ab", U"Ab"},
+        {"two to four bytes", "\xC3\xBC\xE2\x82\xAC\xF0\x9F\x99\x82", U"\u00FC\u20AC\U0001F642"},
+        {"stray continuation", "a\x80z", U"a\uFFFDz"},
+        {"cut off at the end", "a\xE2\x82", U"a\uFFFD\uFFFD"},
+        {"cut off by a new lead",
+         "\xE2\x82"
+         "b",
+         U"\uFFFD\uFFFDb"},
+        {"overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},
+        {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecodeUtf8(c.bytes), c.points);
+    }
+}
+
+TEST_F(TextLayoutTest, AlignsTheLineInEachOfTheNinePlaces) {
+    const Rect area{{10, 20}, {210, 120}};
+    const float width = Advance(U"Hi");
+    struct Case {
+        TextAnchor anchor;
+        float penX;
+        float baseline;
+    };
+    const float middle = 70 + (metrics.ascender - metrics.descender) / 2 - metrics.ascender;
+    const Case cases[] = {
+        {TextAnchor::UpperLeft, 10, 120 - metrics.ascender},
+        {TextAnchor::UpperCenter, 110 - width / 2, 120 - metrics.ascender},
+        {TextAnchor::UpperRight, 210 - width, 120 - metrics.ascender},
+        {TextAnchor::MiddleLeft, 10, middle},
+        {TextAnchor::MiddleCenter, 110 - width / 2, middle},
+        {TextAnchor::MiddleRight, 210 - width, middle},
+        {TextAnchor::LowerLeft, 10, 20 - metrics.descender},
+        {TextAnchor::LowerCenter, 110 - width / 2, 20 - metrics.descender},
+        {TextAnchor::LowerRight, 210 - width, 20 - metrics.descender},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.anchor));
+        const TextLayout layout = TextLayout::Build(font, "Hi", Size, area, c.anchor);
+        ASSERT_EQ(layout.glyphs.size(), 2u);
+        ASSERT_EQ(layout.lineWidths.size(), 1u);
+        EXPECT_FLOAT_EQ(layout.lineWidths[0], width);
+        EXPECT_NEAR(Pen(layout.glyphs[0]).x, c.penX, 1e-3f);
+        EXPECT_NEAR(Pen(layout.glyphs[0]).y, c.baseline, 1e-3f);
+        EXPECT_NEAR(Pen(layout.glyphs[1]).x, c.penX + Advance(U"H"), 1e-3f);
+        EXPECT_NEAR(Pen(layout.glyphs[1]).y, c.baseline, 1e-3f);
+    }
+}
+
+TEST_F(TextLayoutTest, MultiByteCharactersBecomeTheirOwnGlyphs) {
+    const TextLayout layout =
+        TextLayout::Build(font, "Grüße €", Size, {{0, 0}, {400, 50}}, TextAnchor::UpperLeft);
+    std::u32string drawn;
+    for (const TextLayout::Glyph& glyph : layout.glyphs) {
+        drawn += glyph.code;
+        const Font::Glyph& metrics = font.GetGlyph(glyph.code, Size);
+        EXPECT_EQ(glyph.rect.Size(), glm::vec2(metrics.size));
+        EXPECT_GT(glyph.uv.max.x, glyph.uv.min.x);
+        EXPECT_GT(glyph.uv.max.y, glyph.uv.min.y);
+        EXPECT_GE(glyph.uv.min.x, 0);
+        EXPECT_LE(glyph.uv.max.y, 1);
+    }
+    EXPECT_EQ(drawn, U"Grüße€") << "the space takes room but draws nothing";
+    EXPECT_FLOAT_EQ(layout.lineWidths[0], Advance(U"Grüße €"));
+    EXPECT_NE(layout.glyphs[2].uv, layout.glyphs[1].uv) << "ü is not r";
+    EXPECT_NE(font.GetGlyph(U'ü', Size).size, font.GetGlyph(U'u', Size).size);
+}
+
+TEST_F(TextLayoutTest, BreaksLinesAtSpacesNewlinesAndInsideWordsTooLongForTheLine) {
+    struct Case {
+        const char* name;
+        std::string text;
+        float areaWidth;
+        std::vector<std::u32string> lines;
+    };
+    const float twoWords = Advance(U"aaa bbb");
+    const Case cases[] = {
+        {"fits", "aaa bbb ccc", 1000, {U"aaa bbb ccc"}},
+        {"wraps at the last space", "aaa bbb ccc", twoWords + 0.5f, {U"aaa bbb", U"ccc"}},
+        {"one word a line", "aaa aaa aaa", Advance(U"aaa a") - 0.5f, {U"aaa", U"aaa", U"aaa"}},
+        {"splits a long word", "abcdefgh", Advance(U"abcd") + 0.5f, {U"abcd", U"efgh"}},
+        {"newlines", "a\n\nb", 1000, {U"a", U"", U"b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextLayout layout = TextLayout::Build(
+            font, c.text, Size, {{0, 0}, {c.areaWidth, 300}}, TextAnchor::UpperLeft);
+        ASSERT_EQ(layout.lineWidths.size(), c.lines.size());
+        std::size_t glyph = 0;
+        for (std::size_t line = 0; line < c.lines.size(); ++line) {
+            SCOPED_TRACE(line);
+            EXPECT_FLOAT_EQ(layout.lineWidths[line], Advance(c.lines[line]));
+            const float baseline = 300 - metrics.ascender - line * metrics.lineHeight;
+            float pen = 0;
+            for (char32_t code : c.lines[line]) {
+                if (code != U' ') {
+                    ASSERT_LT(glyph, layout.glyphs.size());
+                    EXPECT_EQ(layout.glyphs[glyph].code, code);
+                    EXPECT_NEAR(Pen(layout.glyphs[glyph]).x, pen, 1e-3f);
+                    EXPECT_NEAR(Pen(layout.glyphs[glyph]).y, baseline, 1e-3f);
+                    ++glyph;
+                }
+                pen += font.GetGlyph(code, Size).advance;
+            }
+        }
+        EXPECT_EQ(glyph, layout.glyphs.size());
+    }
+}
+
+TEST_F(TextLayoutTest, TheAtlasHoldsEachGlyphsCoverageWhereItsTextureCoordinatesPoint) {
+    const TextLayout layout =
+        TextLayout::Build(font, "W", 40, {{0, 0}, {100, 100}}, TextAnchor::UpperLeft);
+    ASSERT_EQ(layout.glyphs.size(), 1u);
+    const auto& texture = font.Atlas(40).GetTexture();
+    const Rect& uv = layout.glyphs[0].uv;
+    // Texture rows run down from v = 1.
+    const auto coverage = [&](float u, float v) {
+        return texture->GetPixel(static_cast<int>(u * texture->Width()),
+                                 static_cast<int>((1 - v) * texture->Height()));
+    };
+    int covered = 0;
+    for (int i = 0; i < 100; ++i) {
+        const glm::vec2 t((i % 10 + 0.5f) / 10, (i / 10 + 0.5f) / 10);
+        covered +=
+            coverage(uv.min.x + (uv.max.x - uv.min.x) * t.x, uv.min.y + (uv.max.y - uv.min.y) * t.y)
+                .a > 0;
+    }
+    EXPECT_GT(covered, 10);
+    EXPECT_LT(covered, 90);
+    EXPECT_EQ(coverage(uv.min.x, uv.min.y).r, 255) << "white, coverage in alpha";
+    EXPECT_EQ(coverage(uv.max.x + 0.5f / texture->Width(), uv.max.y).a, 0)
+        << "a blank column beside the glyph";
+}
+
+}  // namespace
+}  // namespace Platform::Ui
