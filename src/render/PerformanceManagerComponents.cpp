@@ -3,6 +3,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "render/ChangeCameraCulling.h"
 #include "render/EnergyFieldFX.h"
+#include "render/FarPlaneUtil.h"
 #include "render/PerformanceManager.h"
 #include "render/Skydome.h"
 
@@ -13,6 +14,7 @@ void RegisterPerformanceManagerComponents(Platform::ComponentRegistry& registry)
     registry.Register<ChangeCameraCulling>();
     registry.Register<Skydome>();
     registry.Register<EnergyFieldFX>();
+    registry.Register<FarPlaneUtil>();
 }
 
 }  // namespace VoxelEngine
