@@ -27,7 +27,13 @@ void ChunkObject::OnCreate() {
     _chunkRenderer = *_materials;
 }
 
-// A mark made during this pass, even by this rebuild, waits for the next frame's pass.
+void ChunkObject::SetDirty() {
+    _dirty = true;
+    SetReceives(Platform::FrameCallback::LateUpdate, true);
+}
+
+// A mark made during this pass, even by this rebuild, waits for the next frame's pass. With
+// nothing marked, the object sleeps through the after-update passes until the next mark.
 void ChunkObject::OnLateUpdate() {
     if (_shouldRefreshChunk) {
         _shouldRefreshChunk = false;
@@ -38,6 +44,9 @@ void ChunkObject::OnLateUpdate() {
     if (_dirty) {
         _dirty = false;
         _shouldRefreshChunk = true;
+    }
+    if (!_shouldRefreshChunk && !_dirty) {
+        SetReceives(Platform::FrameCallback::LateUpdate, false);
     }
 }
 

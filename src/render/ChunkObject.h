@@ -25,7 +25,7 @@ public:
     // material asset.
     using Materials = std::array<std::shared_ptr<Platform::Material>, 3>;
 
-    void SetDirty() override { _dirty = true; }
+    void SetDirty() override;
     // Clears both meshes and rebuilds them from the chunk now.
     void RebuildMesh(Chunk& chunk) override;
     void SetChunk(Chunk* chunk) override { _chunk = chunk; }

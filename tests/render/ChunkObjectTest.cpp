@@ -107,6 +107,19 @@ TEST_F(ChunkObjectTest, AMarkedChunkIsRebuiltInTheAfterUpdatePassOfTheNextFrame)
     EXPECT_EQ(chunkObject->rebuilds, 2);
 }
 
+TEST_F(ChunkObjectTest, AChunkLeftIdleForFramesIsStillRebuiltAfterItsNextMark) {
+    engine.RunFrames(5, Frame);
+    PlaceNextFrame({5, 5, 5}, true);
+    engine.RunFrames(2, Frame);
+    EXPECT_EQ(chunkObject->rebuilds, 2);
+    EXPECT_EQ(Quads(), 12u);
+
+    engine.RunFrames(5, Frame);
+    chunkObject->SetDirty();
+    engine.RunFrames(2, Frame);
+    EXPECT_EQ(chunkObject->rebuilds, 3) << "a mark made between frames wakes it too";
+}
+
 TEST_F(ChunkObjectTest, MarksBeforeOneAfterUpdatePassLeadToOneRebuild) {
     action->action = [this] {
         for (int i = 0; i < 3; ++i) {
