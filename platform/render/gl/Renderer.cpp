@@ -20,11 +20,6 @@
 
 namespace Platform::GL {
 
-struct Renderer::FrameView {
-    glm::mat4 WorldToClip;
-    glm::vec3 CameraPosition;
-};
-
 namespace {
 
 // The value a shader reads when neither the material nor the globals set it.
@@ -100,21 +95,28 @@ Renderer::Renderer(TextureSource textures) : _textures(std::move(textures)) {
 Renderer::~Renderer() = default;
 
 void Renderer::Render(Camera& camera, std::span<const DrawItem> items, FrameTarget& target) {
+    Prepare(camera, items, target);
+    Draw(target);
+}
+
+void Renderer::Prepare(Camera& camera, std::span<const DrawItem> items, const FrameTarget& target) {
     camera.SetPixelSize(target.Width(), target.Height());
     camera.FirePreCull();
     Cull(camera, items);
     camera.FirePreRender();
-    const FrameView view{camera.ProjectionMatrix() * camera.WorldToCameraMatrix(),
-                         camera.GetTransform().Position()};
+    _view = {camera.ProjectionMatrix() * camera.WorldToCameraMatrix(),
+             camera.GetTransform().Position(), camera.BackgroundColor()};
     Gather();
     Sort();
+}
+
+void Renderer::Draw(FrameTarget& target) {
     target.Bind();
-    const glm::vec4& background = camera.BackgroundColor();
-    glClearColor(background.r, background.g, background.b, background.a);
+    glClearColor(_view.Background.r, _view.Background.g, _view.Background.b, _view.Background.a);
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Submit(view);
+    Submit(_view);
 }
 
 void Renderer::Forget(const Mesh& mesh) {
@@ -169,7 +171,7 @@ void Renderer::Gather() {
 }
 
 void Renderer::Sort() {
-    std::stable_sort(_draws.begin(), _draws.end(), [](const Draw& a, const Draw& b) {
+    std::stable_sort(_draws.begin(), _draws.end(), [](const DrawCall& a, const DrawCall& b) {
         if (a.Program->Queue() != b.Program->Queue()) {
             return a.Program->Queue() < b.Program->Queue();
         }
@@ -189,7 +191,7 @@ void Renderer::Submit(const FrameView& view) {
     const ShaderProgram* program = nullptr;
     RenderQueue queue = RenderQueue::Opaque;
     int objectToWorld = -1;
-    for (const Draw& draw : _draws) {
+    for (const DrawCall& draw : _draws) {
         if (draw.Program->Queue() != queue && draw.Program->Queue() == RenderQueue::Transparent) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <map>
 #include <memory>
 #include <span>
@@ -43,15 +45,19 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Sets the camera's pixel size from the target and fires its pre-cull and pre-render
-    // handlers. Returns before the GPU has finished.
+    // Prepare, then Draw. Returns before the GPU has finished.
     void Render(Camera& camera, std::span<const DrawItem> items, FrameTarget& target);
+    // The CPU side of a frame: sets the camera's pixel size from the target, fires its pre-cull
+    // handlers, culls, fires its pre-render handlers and sorts the draws. Uploads changed meshes.
+    void Prepare(Camera& camera, std::span<const DrawItem> items, const FrameTarget& target);
+    // Clears the target to the camera's background and submits the prepared draws.
+    void Draw(FrameTarget& target);
     const RenderStats& Stats() const { return _stats; }
     // Drops the GPU copy of a mesh that goes away.
     void Forget(const Mesh& mesh);
 
 private:
-    struct Draw {
+    struct DrawCall {
         const ShaderProgram* Program;
         const Material* Surface;
         const GpuMesh* Buffers;
@@ -64,7 +70,11 @@ private:
         GpuMesh* Buffers;
         float Distance;
     };
-    struct FrameView;
+    struct FrameView {
+        glm::mat4 WorldToClip{1.0f};
+        glm::vec3 CameraPosition{0.0f};
+        glm::vec4 Background{0.0f};
+    };
 
     void Cull(const Camera& camera, std::span<const DrawItem> items);
     void Gather();
@@ -84,8 +94,9 @@ private:
     // Program of each material seen this frame, with its keyword state.
     std::vector<std::pair<const Material*, const ShaderProgram*>> _frameMaterials;
     std::vector<Visible> _visible;
-    std::vector<Draw> _draws;
+    std::vector<DrawCall> _draws;
     RenderStats _stats;
+    FrameView _view;
 };
 
 }  // namespace Platform::GL
