@@ -48,8 +48,21 @@ RectPlacement RectTransform::Placement() const {
     if (const auto* canvas = Object().GetComponent<Canvas>(); canvas && canvas->IsRoot()) {
         return canvas->RootPlacement(_pivot);
     }
-    const RectTransform* parent = ParentRect();
-    return PlaceIn(parent != nullptr ? parent->Placement() : RectPlacement{});
+    return PlaceIn(ParentPlacement());
+}
+
+RectPlacement RectTransform::ParentPlacement() const {
+    for (Transform* parent = GetTransform().Parent(); parent != nullptr;
+         parent = parent->Parent()) {
+        if (const auto* rect = parent->Object().GetComponent<RectTransform>()) {
+            return rect->Placement();
+        }
+        if (const auto* canvas = parent->Object().GetComponent<Canvas>();
+            canvas && canvas->IsRoot()) {
+            return canvas->RootPlacement(glm::vec2(0.5f));
+        }
+    }
+    return {};
 }
 
 RectPlacement RectTransform::PlaceIn(const RectPlacement& parent) const {

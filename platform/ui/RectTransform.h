@@ -22,7 +22,8 @@ struct RectPlacement {
 // The rectangle of an interface object, beside its transform. Anchors are fractions of the
 // parent's rectangle; offsets are canvas units from the anchors. The transform's local scale
 // scales the rectangle about its pivot; its local position and rotation are not used.
-// On the object of a root canvas, the canvas gives the rectangle: the whole screen.
+// On the object of a root canvas, the canvas gives the rectangle: the whole screen, also for
+// children when that object has no rectangle of its own.
 class RectTransform : public Component {
 public:
     const glm::vec2& AnchorMin() const { return _anchorMin; }
@@ -58,6 +59,8 @@ public:
     void VisitFields(FieldVisitor& visitor) override;
 
 private:
+    // The nearest rectangle above, or the root canvas's screen when that comes first.
+    RectPlacement ParentPlacement() const;
     RectPlacement PlaceIn(const RectPlacement& parent) const;
 
     glm::vec2 _anchorMin{0.5f};

@@ -163,6 +163,13 @@ TEST_F(RectTransformTest, TheRootCanvasCoversTheScreenInCanvasUnits) {
     const RectTransform& child = AddChild(canvas, {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50});
     ExpectRect(child.ScreenRect(), {{20, 40}, {220, 140}});
 
+    // A root canvas without a rectangle of its own still gives its children the screen.
+    SceneObject& bare = engine.CreateObject("Bare");
+    bare.AddComponent<Canvas>().SetScreenSize({800, 600});
+    const RectTransform& centred = AddChild(*bare.GetComponent<Canvas>(), {0.5f, 0.5f},
+                                            {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50});
+    ExpectRect(centred.ScreenRect(), {{350, 275}, {450, 325}});
+
     // A canvas inside another is an ordinary rectangle of it.
     SceneObject& inner = child.Object();
     inner.AddComponent<Canvas>();
