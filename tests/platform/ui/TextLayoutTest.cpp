@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <glm/common.hpp>
 #include <string>
 
 #include "platform/ui/Font.h"
@@ -148,29 +150,32 @@ TEST_F(TextLayoutTest, BreaksLinesAtSpacesNewlinesAndInsideWordsTooLongForTheLin
     }
 }
 
-TEST_F(TextLayoutTest, TheAtlasHoldsEachGlyphsCoverageWhereItsTextureCoordinatesPoint) {
+TEST_F(TextLayoutTest, TextureCoordinatesPointAtEachGlyphsCoverageAfterTheAtlasGrew) {
+    constexpr int Large = 48;
     const TextLayout layout =
-        TextLayout::Build(font, "W", 40, {{0, 0}, {100, 100}}, TextAnchor::UpperLeft);
-    ASSERT_EQ(layout.glyphs.size(), 1u);
-    const auto& texture = font.Atlas(40).GetTexture();
-    const Rect& uv = layout.glyphs[0].uv;
-    // Texture rows run down from v = 1.
-    const auto coverage = [&](float u, float v) {
-        return texture->GetPixel(static_cast<int>(u * texture->Width()),
-                                 static_cast<int>((1 - v) * texture->Height()));
-    };
-    int covered = 0;
-    for (int i = 0; i < 100; ++i) {
-        const glm::vec2 t((i % 10 + 0.5f) / 10, (i / 10 + 0.5f) / 10);
-        covered +=
-            coverage(uv.min.x + (uv.max.x - uv.min.x) * t.x, uv.min.y + (uv.max.y - uv.min.y) * t.y)
-                .a > 0;
+        TextLayout::Build(font, "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz ÄÖÜß€@&%",
+                          Large, {{0, 0}, {100000, 100}}, TextAnchor::UpperLeft);
+    ASSERT_EQ(layout.glyphs.size(), 60u);
+    const auto& texture = font.Atlas(Large).GetTexture();
+    EXPECT_GT(texture->Height(), 2 * Large) << "several rows of glyphs";
+    const glm::vec2 extent(texture->Width(), texture->Height());
+    for (const TextLayout::Glyph& glyph : layout.glyphs) {
+        SCOPED_TRACE(static_cast<std::uint32_t>(glyph.code));
+        // Texture rows run down from v = 1.
+        const glm::ivec2 low(glm::round(glm::vec2(glyph.uv.min.x, 1 - glyph.uv.max.y) * extent));
+        const glm::ivec2 high(glm::round(glm::vec2(glyph.uv.max.x, 1 - glyph.uv.min.y) * extent));
+        ASSERT_EQ(glm::vec2(high - low), glyph.rect.Size());
+        int covered = 0;
+        for (int y = low.y; y < high.y; ++y) {
+            for (int x = low.x; x < high.x; ++x) {
+                covered += texture->GetPixel(x, y).a > 0;
+            }
+            EXPECT_EQ(texture->GetPixel(low.x - 1, y).a, 0) << "a blank column on either side";
+            EXPECT_EQ(texture->GetPixel(high.x, y).a, 0);
+        }
+        EXPECT_GT(covered, 0);
+        EXPECT_EQ(texture->GetPixel(low.x, low.y).r, 255) << "white, coverage in alpha";
     }
-    EXPECT_GT(covered, 10);
-    EXPECT_LT(covered, 90);
-    EXPECT_EQ(coverage(uv.min.x, uv.min.y).r, 255) << "white, coverage in alpha";
-    EXPECT_EQ(coverage(uv.max.x + 0.5f / texture->Width(), uv.max.y).a, 0)
-        << "a blank column beside the glyph";
 }
 
 }  // namespace
