@@ -5,6 +5,7 @@
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextAnchor.h"
+#include "platform/ui/TextLayout.h"
 
 namespace Platform::Ui {
 
@@ -29,10 +30,24 @@ public:
     void VisitFields(FieldVisitor& visitor) override;
 
 private:
+    // The last layout, kept while its text, size, place and atlas stay the same.
+    struct CachedLayout {
+        std::string text;
+        int pixelSize = 0;
+        Rect area;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        const Font* font = nullptr;
+        glm::ivec2 atlasSize{0};
+        TextLayout layout;
+    };
+
+    const TextLayout& Layout(Font& font, int pixelSize, const Rect& area);
+
     std::string _text;
     int _fontSize = 14;
     TextAnchor _alignment = TextAnchor::UpperLeft;
     std::shared_ptr<Font> _font;
+    CachedLayout _cache;
 };
 
 }  // namespace Platform::Ui

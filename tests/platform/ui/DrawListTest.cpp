@@ -8,6 +8,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTree.h"
 
@@ -115,6 +116,23 @@ TEST_F(DrawListTest, TextDrawsItsGlyphsFromTheAtlasAtItsSizeOnTheScreen) {
         EXPECT_TRUE((Rect{{20, 20}, {420, 120}}.Contains(list[i].rect.Center())));
     }
     EXPECT_LT(list[0].rect.max.x, list[1].rect.min.x + 1);
+
+    // Another text at the same size grows the atlas; this one's coordinates follow.
+    RectTransform& other = UiTree::AddRect(engine, "Other", canvas, {0, 100}, {800, 100});
+    other.Object().AddComponent<Text>().SetText(
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz");
+    other.Object().GetComponent<Text>()->SetFontSize(12);
+    ui.BuildDrawList();
+    const TextLayout fresh =
+        TextLayout::Build(font, "Ok!", 24, label.ScreenRect(), TextAnchor::MiddleCenter);
+    const UiDrawList again = ui.BuildDrawList();
+    for (std::size_t i = 0; i < fresh.glyphs.size(); ++i) {
+        EXPECT_EQ(again[i].uv, fresh.glyphs[i].uv);
+    }
+    EXPECT_EQ(again[0].texture, font.Atlas(24).GetTexture());
+
+    text.SetText("Ok");
+    EXPECT_EQ(ui.BuildDrawList().size(), 2u + 52u) << "its own two glyphs and the other's";
 }
 
 }  // namespace
