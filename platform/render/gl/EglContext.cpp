@@ -3,8 +3,10 @@
 #include <dlfcn.h>
 #include <epoxy/egl.h>
 #include <fmt/format.h>
+#include <link.h>
 
 #include <stdexcept>
+#include <string_view>
 
 namespace Platform::GL {
 namespace {
@@ -14,9 +16,18 @@ void Fail(const char* step) {
                                          static_cast<unsigned>(eglGetError())));
 }
 
-// The driver stays loaded for the process, so leak checkers do not see it unloaded.
+// Mesa's driver stays loaded for the process, so that leak checkers can still read the
+// stacks of what it keeps until exit.
 void PinDriver() {
-    dlopen("swrast_dri.so", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view path = info->dlpi_name;
+            if (path.ends_with("_dri.so")) {
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace
