@@ -19,6 +19,7 @@ public:
     explicit GlyphAtlas(std::string name, int width = 512);
 
     // Copies a picture of coverage bytes, rows from the top; returns its top-left pixel.
+    // Throws std::invalid_argument for a picture wider than the atlas.
     glm::ivec2 Add(int width, int height, std::span<const std::uint8_t> coverage);
     // Texture coordinates of a picture at the atlas's present size.
     Rect UvRect(const glm::ivec2& topLeft, const glm::ivec2& size) const;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <glm/common.hpp>
+#include <stdexcept>
 #include <string>
 
 #include "platform/ui/Font.h"
@@ -55,6 +58,15 @@ TEST(Utf8Test, DecodesEveryLengthAndReplacesMalformedSequences) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DecodeUtf8(c.bytes), c.points);
     }
+}
+
+TEST(FontTest, RefusesAFileThatIsNotAFont) {
+    EXPECT_THROW(Font("/nonexistent/font.ttf"), std::runtime_error);
+    const std::filesystem::path text =
+        std::filesystem::temp_directory_path() / "tarrowind-not-a-font.ttf";
+    std::ofstream(text) << "not a font";
+    EXPECT_THROW(Font(text.string()), std::runtime_error);
+    std::filesystem::remove(text);
 }
 
 TEST_F(TextLayoutTest, AlignsTheLineInEachOfTheNinePlaces) {
