@@ -1,20 +1,21 @@
 #pragma once
 
 #include "platform/io/Png.h"
+#include "platform/render/gl/RenderTarget.h"
 
 namespace Platform::GL {
 
 // An off-screen framebuffer: RGBA8 colour and 32-bit depth. Needs a current context.
-class FrameTarget {
+class FrameTarget : public RenderTarget {
 public:
     FrameTarget(int width, int height);
-    ~FrameTarget();
+    ~FrameTarget() override;
     FrameTarget(const FrameTarget&) = delete;
     FrameTarget& operator=(const FrameTarget&) = delete;
 
-    int Width() const { return _width; }
-    int Height() const { return _height; }
-    void Bind() const;
+    int Width() const override { return _width; }
+    int Height() const override { return _height; }
+    void Bind() const override;
     // Waits for the drawing; rows from the top of the picture down.
     Image ReadImage() const;
 

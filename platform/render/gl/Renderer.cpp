@@ -11,12 +11,13 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ShaderGlobals.h"
 #include "platform/render/Texture.h"
-#include "platform/render/gl/FrameTarget.h"
 #include "platform/render/gl/GpuMesh.h"
 #include "platform/render/gl/GpuTexture.h"
+#include "platform/render/gl/RenderTarget.h"
 
 namespace Platform::GL {
 
@@ -94,12 +95,13 @@ Renderer::Renderer(TextureSource textures) : _textures(std::move(textures)) {
 
 Renderer::~Renderer() = default;
 
-void Renderer::Render(Camera& camera, std::span<const DrawItem> items, FrameTarget& target) {
+void Renderer::Render(Camera& camera, std::span<const DrawItem> items, RenderTarget& target) {
     Prepare(camera, items, target);
     Draw(target);
 }
 
-void Renderer::Prepare(Camera& camera, std::span<const DrawItem> items, const FrameTarget& target) {
+void Renderer::Prepare(Camera& camera, std::span<const DrawItem> items,
+                       const RenderTarget& target) {
     camera.SetPixelSize(target.Width(), target.Height());
     camera.FirePreCull();
     Cull(camera, items);
@@ -110,13 +112,18 @@ void Renderer::Prepare(Camera& camera, std::span<const DrawItem> items, const Fr
     Sort();
 }
 
-void Renderer::Draw(FrameTarget& target) {
+void Renderer::Draw(RenderTarget& target) {
     target.Bind();
     glClearColor(_view.Background.r, _view.Background.g, _view.Background.b, _view.Background.a);
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Submit(_view);
+}
+
+DrawItem Renderer::ItemOf(MeshRenderer& renderer) {
+    return {&renderer.GetMesh(), std::span(&renderer.GetMaterial(), 1),
+            renderer.GetTransform().LocalToWorldMatrix(), renderer.Object().Layer()};
 }
 
 void Renderer::Forget(const Mesh& mesh) {

@@ -17,12 +17,13 @@
 
 namespace Platform {
 class Camera;
+class MeshRenderer;
 class Texture;
 }  // namespace Platform
 
 namespace Platform::GL {
 
-class FrameTarget;
+class RenderTarget;
 class GpuMesh;
 class GpuTexture;
 
@@ -46,13 +47,15 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Prepare, then Draw. Returns before the GPU has finished.
-    void Render(Camera& camera, std::span<const DrawItem> items, FrameTarget& target);
+    void Render(Camera& camera, std::span<const DrawItem> items, RenderTarget& target);
     // The CPU side of a frame: sets the camera's pixel size from the target, fires its pre-cull
     // handlers, culls, fires its pre-render handlers and sorts the draws. Uploads changed meshes.
-    void Prepare(Camera& camera, std::span<const DrawItem> items, const FrameTarget& target);
+    void Prepare(Camera& camera, std::span<const DrawItem> items, const RenderTarget& target);
     // Clears the target to the camera's background and submits the prepared draws.
-    void Draw(FrameTarget& target);
+    void Draw(RenderTarget& target);
     const RenderStats& Stats() const { return _stats; }
+    // The renderer's mesh and own material where its object stands, on its object's layer.
+    static DrawItem ItemOf(MeshRenderer& renderer);
     // Drops the GPU copy of a mesh that goes away.
     void Forget(const Mesh& mesh);
 

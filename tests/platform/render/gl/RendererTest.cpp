@@ -5,9 +5,11 @@
 #include "GlTestContext.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/BoxMesh.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ShaderGlobals.h"
 #include "platform/render/Texture.h"
@@ -198,6 +200,62 @@ TEST_F(RendererTest, CullsByBoundsAgainstTheCullingMatrixAndLayerDistances) {
     });
     Draw(items);
     EXPECT_EQ(_renderer.Stats().Visible, 0);
+}
+
+TEST_F(RendererTest, SkydomeShadesFromTheBottomThroughTheHorizonToTheTop) {
+    _camera->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));  // level
+    Mesh dome;
+    const BoxMesh::Box box{glm::vec3(0.0f), glm::vec3(20.0f)};
+    BoxMesh::Build(std::span(&box, 1), 1.0f, dome);
+    auto sky = std::make_shared<Material>("Sky", "Skydome");
+    sky->SetColor("_TopColor", {0, 0, 1, 1});
+    sky->SetColor("_HorizonColor", {1, 1, 1, 1});
+    sky->SetColor("_BottomColor", {0, 0, 0, 1});
+    const std::shared_ptr<Material> materials[] = {sky};
+    const DrawItem items[] = {{&dome, materials, glm::translate(glm::mat4(1), {0, 2, 0})}};
+    const Image image = Draw(items);
+
+    const Color32 top = PixelAt(image, 80, 0);
+    EXPECT_GT(top.b, top.r + 100);
+    const Color32 horizon = PixelAt(image, 80, 60);  // just below it, where the shade is steep
+    EXPECT_GT(horizon.r, 220);
+    ExpectNear(horizon, {horizon.r, horizon.r, horizon.r, 255});
+    EXPECT_LT(PixelAt(image, 80, 119).r, 100);
+}
+
+TEST_F(RendererTest, DarkensTheMarkedEdgesOnlyWhenTheVoxelBorderIsOn) {
+    _camera->GetTransform().SetPosition({0, 10, 0});
+    _camera->GetTransform().SetRotation(EulerRotation({90, 0, 0}));  // straight down
+    Mesh ground;
+    AddSquare(ground, -4, -4, 4, 4, 0, 255);  // rows 18 to 101
+    const std::shared_ptr<Material> materials[] = {Voxel("VoxelOpaque")};
+    const DrawItem items[] = {{&ground, materials}};
+    const Color32 lit{200, 100, 50, 255};
+
+    const Image plain = Draw(items);
+    ExpectNear(PixelAt(plain, 80, 20), lit);
+    ShaderGlobals::EnableKeyword("VOXEL_BORDER");
+    const Image bordered = Draw(items);
+    ExpectNear(PixelAt(bordered, 80, 20), {120, 60, 30, 255});
+    ExpectNear(PixelAt(bordered, 80, 60), lit);
+}
+
+TEST_F(RendererTest, DrawsAMeshRendererWithItsOwnMaterialWhereItsObjectStands) {
+    SceneObject& lamp = _engine.CreateObject("Lamp");
+    lamp.GetTransform().SetPosition({0, 0, 10});
+    lamp.SetLayer(5);
+    auto& renderer = lamp.AddComponent<MeshRenderer>();
+    AddSquare(renderer.GetMesh(), -2, -2, 2, 2, 0, 255);
+    renderer.GetMaterial()->SetShaderName("Model");
+    renderer.GetMaterial()->SetColor("_Color", {1, 0.5f, 0, 1});
+    renderer.GetMaterial()->SetFloat("_AmbientLight", 0.5f);
+    const DrawItem items[] = {Renderer::ItemOf(renderer)};
+    EXPECT_EQ(items[0].Layer, 5);
+    const Image image = Draw(items);
+
+    // 8 to 12 ahead and 2 down: rows 41 to 49.
+    ExpectNear(PixelAt(image, 80, 45), {128, 64, 0, 255});
+    ExpectNear(PixelAt(image, 80, 85), {51, 102, 204, 255});
 }
 
 }  // namespace
