@@ -102,7 +102,8 @@ void ReportScene(benchmark::State& state, const DrawnWorld& world) {
     state.counters["meshes_drawn"] = world.Stats().Visible;
     state.counters["culled"] = world.Stats().Culled;
     state.counters["draw_calls"] = world.Stats().DrawCalls;
-    state.counters["triangles"] = static_cast<double>(world.Triangles());
+    state.counters["triangles_drawn"] = static_cast<double>(world.Stats().Triangles);
+    state.counters["world_triangles"] = static_cast<double>(world.Triangles());
 }
 
 // Our CPU side of a frame: culling every chunk and sorting the draws.

@@ -32,15 +32,10 @@ GpuMesh::~GpuMesh() {
 }
 
 void GpuMesh::Update(const Mesh& mesh) {
-    if (!mesh.IsDynamic() && _uploaded) {
-        Signature signature = SignatureOf(mesh);
-        if (signature == _signature) {
-            return;
-        }
-        _signature = std::move(signature);
-    } else {
-        _signature = SignatureOf(mesh);
+    if (_uploaded && !mesh.IsDynamic() && Matches(mesh)) {
+        return;
     }
+    _signature = SignatureOf(mesh);
     Upload(mesh);
     _uploaded = true;
 }
@@ -59,6 +54,28 @@ GpuMesh::Signature GpuMesh::SignatureOf(const Mesh& mesh) {
         Append(signature, mesh.Triangles(subMesh));
     }
     return signature;
+}
+
+// Compares without building a signature: this runs for every mesh every frame.
+bool GpuMesh::Matches(const Mesh& mesh) const {
+    std::size_t at = 0;
+    const auto same = [&](auto list) {
+        const bool equal = at + 2 <= _signature.size() &&
+                           _signature[at] == reinterpret_cast<std::uintptr_t>(list.data()) &&
+                           _signature[at + 1] == list.size();
+        at += 2;
+        return equal;
+    };
+    if (!same(mesh.Vertices()) || !same(mesh.Colors()) || !same(mesh.UVs(0)) ||
+        !same(mesh.UVs(1))) {
+        return false;
+    }
+    for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
+        if (!same(mesh.Triangles(subMesh))) {
+            return false;
+        }
+    }
+    return at == _signature.size();
 }
 
 void GpuMesh::Upload(const Mesh& mesh) {

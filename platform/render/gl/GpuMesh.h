@@ -37,6 +37,7 @@ private:
     // Sizes and addresses of the lists last uploaded.
     using Signature = std::vector<std::uintptr_t>;
     static Signature SignatureOf(const Mesh& mesh);
+    bool Matches(const Mesh& mesh) const;
     void Upload(const Mesh& mesh);
     void UploadAttribute(int slot, const void* data, std::size_t bytes, int components,
                          unsigned type, bool normalized, bool stream);

@@ -218,6 +218,7 @@ void Renderer::Submit(const FrameView& view) {
         glDrawElements(GL_TRIANGLES, range.Count, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(range.Offset * sizeof(std::uint32_t)));
         ++_stats.DrawCalls;
+        _stats.Triangles += static_cast<std::size_t>(range.Count / 3);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

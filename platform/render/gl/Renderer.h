@@ -31,6 +31,7 @@ struct RenderStats {
     int Visible = 0;
     int Culled = 0;
     int DrawCalls = 0;
+    std::size_t Triangles = 0;
 };
 
 // Draws lists of meshes for a camera with the OpenGL 3.3 backend: culls by bounds, then draws
@@ -56,7 +57,8 @@ public:
     const RenderStats& Stats() const { return _stats; }
     // The renderer's mesh and own material where its object stands, on its object's layer.
     static DrawItem ItemOf(MeshRenderer& renderer);
-    // Drops the GPU copy of a mesh that goes away.
+    // Drops the GPU copy of a mesh that goes away. A static mesh is uploaded again only when its
+    // lists change size or storage; a dynamic one on every frame it is drawn.
     void Forget(const Mesh& mesh);
 
 private:

@@ -258,5 +258,27 @@ TEST_F(RendererTest, DrawsAMeshRendererWithItsOwnMaterialWhereItsObjectStands) {
     ExpectNear(PixelAt(image, 80, 85), {51, 102, 204, 255});
 }
 
+TEST_F(RendererTest, UploadsAMeshAgainWhenItChanges) {
+    const std::shared_ptr<Material> materials[] = {Voxel("VoxelOpaque")};
+    Mesh grown;  // a static mesh that gets a second square
+    AddSquare(grown, -50, 0, 0, 60, 0, 255);
+    Mesh relit;  // a dynamic one rewritten in place, same size
+    relit.MarkDynamic();
+    AddSquare(relit, 0, 0, 50, 60, 0, 255);
+    const DrawItem items[] = {{&grown, materials}, {&relit, materials}};
+    const Image before = Draw(items);
+    ExpectNear(PixelAt(before, 40, 110), {200, 100, 50, 255});
+    ExpectNear(PixelAt(before, 120, 110), {200, 100, 50, 255});
+
+    AddSquare(grown, -50, 0, 0, 60, 1, 102);  // above the first
+    for (Color32& color : relit.ResizeColors(relit.Colors().size())) {
+        color.r = 102;
+    }
+    const Image after = Draw(items);
+    ExpectNear(PixelAt(after, 40, 110), {80, 40, 20, 255});
+    ExpectNear(PixelAt(after, 120, 110), {80, 40, 20, 255});
+    EXPECT_EQ(_renderer.Stats().Triangles, 6u);
+}
+
 }  // namespace
 }  // namespace Platform::GL
