@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -42,7 +43,9 @@ int RowsBelowHorizonNear(const Platform::Image& image, Rgb colour) {
 class RenderCommandTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        _folder = fs::temp_directory_path() / "tarrowind-render-test";
+        // CTest runs each test in its own process, in parallel: one folder per process.
+        _folder =
+            fs::temp_directory_path() / ("tarrowind-render-test-" + std::to_string(::getpid()));
         fs::remove_all(_folder);
         const auto result = RunTarrowind(
             "--data-dir " + _folder.string() +
@@ -57,7 +60,7 @@ protected:
         const std::string environment =
             "MESA_GL_VERSION_OVERRIDE=3.3 EGL_PLATFORM=surfaceless "
             "MESA_SHADER_CACHE_DIR=" +
-            (fs::current_path() / "mesa-shader-cache").string();
+            (fs::temp_directory_path() / "tarrowind-test-shaders").string();
         return RunTarrowind("--data-dir " + _folder.string() + " render " + arguments, environment);
     }
 
