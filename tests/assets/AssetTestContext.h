@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -68,6 +69,7 @@ protected:
         Platform::AppPaths paths(_folder / "data", _folder / "config", _folder / "cache");
         paths.SetPackagedData(_folder / "share");
         Platform::AppPaths::SetCurrent(paths);
+        WriteSetupConfiguration();
         RegisterAssetComponents(engine.Registry());
         Platform::NativeClassRegistry::Register(CrashClassName(), CrashMethods(crashCalls));
         runner = &engine.CreateObject("runner").AddComponent<Runner>();
@@ -101,6 +103,14 @@ protected:
         }
         std::filesystem::create_directories(out.parent_path());
         return folder.Pack(out);
+    }
+
+    // What the packaged data folder holds for a build without NDEBUG, whose set-up reads it:
+    // the production resolver's values, so both kinds of build see the same version.
+    void WriteSetupConfiguration() const {
+        std::filesystem::create_directories(_folder / "share");
+        std::ofstream(_folder / "share" / "AssetBundleSetupConfiguration.json")
+            << R"({"host": "https://assets.tarrowind.example/tarrowind", "version": "1.3.1"})";
     }
 
     const Platform::TempFolder& Folder() const { return _folder; }
