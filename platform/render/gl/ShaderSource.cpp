@@ -1,6 +1,7 @@
 #include "platform/render/gl/ShaderSource.h"
 
 #include <array>
+#include <string>
 
 namespace Platform::GL {
 namespace {
@@ -32,16 +33,9 @@ void main() {
 }
 )";
 
-constexpr std::string_view VoxelFragment = R"(
-in vec4 vColor;
-in vec2 vUV0;
-in vec2 vUV1;
+// Linear fog over the last units before the far plane, shared by the world's fragment shaders.
+constexpr std::string_view FogFragment = R"(
 in vec3 vOffset;
-out vec4 fragColor;
-uniform sampler2D _MainTex;
-uniform float _Cutoff;
-uniform vec4 _WaterColor;
-uniform float _ToolAmbientLight;
 uniform float _fogNearClipPlane;
 uniform float _fogDeltaClipPlane;
 uniform vec4 _FogColor;
@@ -54,6 +48,17 @@ vec3 ApplyFog(vec3 color) {
     return color;
 #endif
 }
+)";
+
+constexpr std::string_view VoxelFragment = R"(
+in vec4 vColor;
+in vec2 vUV0;
+in vec2 vUV1;
+out vec4 fragColor;
+uniform sampler2D _MainTex;
+uniform float _Cutoff;
+uniform vec4 _WaterColor;
+uniform float _ToolAmbientLight;
 
 // Edge coordinates reach 0 or 1 only along the edges the mesh marks.
 float Outline() {
@@ -88,25 +93,12 @@ void main() {
 constexpr std::string_view ModelFragment = R"(
 in vec4 vColor;
 in vec2 vUV0;
-in vec3 vOffset;
 out vec4 fragColor;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform float _AmbientLight;
 uniform float _Alpha;
 uniform float _Dissolved;
-uniform float _fogNearClipPlane;
-uniform float _fogDeltaClipPlane;
-uniform vec4 _FogColor;
-
-vec3 ApplyFog(vec3 color) {
-#ifdef FOG_ON
-    float amount = clamp((length(vOffset) - _fogNearClipPlane) / max(_fogDeltaClipPlane, 1e-4), 0.0, 1.0);
-    return mix(color, _FogColor.rgb, amount);
-#else
-    return color;
-#endif
-}
 
 void main() {
 #if defined(SHADER_SHADOW)
@@ -156,14 +148,19 @@ void main() {
 }
 )";
 
+const std::string FoggedVoxelFragment = std::string(FogFragment) + std::string(VoxelFragment);
+const std::string FoggedModelFragment = std::string(FogFragment) + std::string(ModelFragment);
+
 const std::array<ShaderSource, 8> Sources = {{
-    {"VoxelOpaque", "", WorldVertex, VoxelFragment, RenderQueue::Opaque},
-    {"VoxelCutout", "VOXEL_CUTOUT", WorldVertex, VoxelFragment, RenderQueue::Cutout},
-    {"VoxelTransparent", "VOXEL_TRANSPARENT", WorldVertex, VoxelFragment, RenderQueue::Transparent},
-    {"Model", "", WorldVertex, ModelFragment, RenderQueue::Opaque},
-    {"BlockParticle", "SHADER_PARTICLE", WorldVertex, ModelFragment, RenderQueue::Opaque},
-    {"Shadow", "SHADER_SHADOW", WorldVertex, ModelFragment, RenderQueue::Transparent},
-    {"EnergyField", "SHADER_ENERGY_FIELD", WorldVertex, ModelFragment, RenderQueue::Transparent},
+    {"VoxelOpaque", "", WorldVertex, FoggedVoxelFragment, RenderQueue::Opaque},
+    {"VoxelCutout", "VOXEL_CUTOUT", WorldVertex, FoggedVoxelFragment, RenderQueue::Cutout},
+    {"VoxelTransparent", "VOXEL_TRANSPARENT", WorldVertex, FoggedVoxelFragment,
+     RenderQueue::Transparent},
+    {"Model", "", WorldVertex, FoggedModelFragment, RenderQueue::Opaque},
+    {"BlockParticle", "SHADER_PARTICLE", WorldVertex, FoggedModelFragment, RenderQueue::Opaque},
+    {"Shadow", "SHADER_SHADOW", WorldVertex, FoggedModelFragment, RenderQueue::Transparent},
+    {"EnergyField", "SHADER_ENERGY_FIELD", WorldVertex, FoggedModelFragment,
+     RenderQueue::Transparent},
     {"Skydome", "", SkyVertex, SkyFragment, RenderQueue::Opaque},
 }};
 
