@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -11,6 +10,7 @@
 
 #include "content/BuiltContent.h"
 #include "platform/assets/BundleFolder.h"
+#include "support/ContentFile.h"
 #include "support/RunTarrowind.h"
 
 namespace {
@@ -124,8 +124,7 @@ std::string Lower(std::string text) {
 }
 
 nlohmann::json ReadContent(const std::string& path) {
-    std::ifstream file(std::string(TARROWIND_CONTENT_DIR) + "/" + path);
-    return nlohmann::json::parse(file);
+    return nlohmann::json::parse(Testing::ReadContentFile(path));
 }
 
 TEST(BuiltinBundleListTest, ListsEveryCatalogueWorldWithTheAssetsItsDataNames) {

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "support/ContentFile.h"
 #include "voxel/Block.h"
 #include "voxel/BlockBase.h"
 #include "voxel/BlockBaseList.h"
@@ -36,13 +35,6 @@ constexpr Vector3i Left{-1, 0, 0};
 constexpr Vector3i Right{1, 0, 0};
 constexpr Vector3i Back{0, 0, -1};
 constexpr Vector3i Forward{0, 0, 1};
-
-std::string ReadContent(const std::string& path) {
-    std::ifstream file(std::string(TARROWIND_CONTENT_DIR) + "/" + path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Stands for a chunk's scene object: runs the tasks started on it and counts dirty marks.
 class ChunkTaskHost : public Platform::Component, public IChunkObject {
@@ -80,7 +72,8 @@ protected:
     void SetUpCatalogue() {
         engine.Assets().AddSource(Testing::AnyTemplate());
         engine.Assets().Add(LoadBlockBaseList(
-            "BlockBaseList", ReadContent("worlds/default/BlockBaseList.json"), engine.Assets()));
+            "BlockBaseList", ::Testing::ReadContentFile("worlds/default/BlockBaseList.json"),
+            engine.Assets()));
         std::shared_ptr<const WorldData> data =
             LoadWorldData("World", R"({"_blockBaseListAsset": "BlockBaseList"})", engine.Assets());
         BlockTypes::SetWorldDataSource([data] { return data; });

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
+#include "support/ContentFile.h"
 #include "voxel/BlockBaseList.h"
 #include "voxel/BlockRecords.h"
 #include "voxel/BlockRules.h"
@@ -15,13 +14,6 @@
 
 namespace VoxelEngine {
 namespace {
-
-std::string ReadContent(const std::string& path) {
-    std::ifstream file(std::string(TARROWIND_CONTENT_DIR) + "/" + path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 bool OnTileGrid(const glm::vec2& uv) {
     for (float value : {uv.x, uv.y}) {
@@ -41,7 +33,8 @@ class DefaultBlockListTest : public ::testing::Test {
 protected:
     DefaultBlockListTest() {
         engine.Assets().AddSource(Testing::AnyTemplate());
-        list = LoadBlockBaseList("BlockBaseList", ReadContent("worlds/default/BlockBaseList.json"),
+        list = LoadBlockBaseList("BlockBaseList",
+                                 ::Testing::ReadContentFile("worlds/default/BlockBaseList.json"),
                                  engine.Assets());
         if (list != nullptr) {
             for (const BlockBaseListItem& item : list->List()) {
