@@ -106,15 +106,23 @@ void ReportScene(benchmark::State& state, const DrawnWorld& world) {
     state.counters["world_triangles"] = static_cast<double>(world.Triangles());
 }
 
-// Our CPU side of a frame: culling every chunk and sorting the draws.
-void BM_FrameCullAndSort(benchmark::State& state) {
-    DrawnWorld world;
+// Draws the first frame, which compiles the shaders and uploads the meshes, outside the timing.
+bool Warm(benchmark::State& state, DrawnWorld& world) {
     if (!world.HasCatalogue()) {
         state.SkipWithError("the default block list did not load");
-        return;
+        return false;
     }
     world.Draw();
     glFinish();
+    return true;
+}
+
+// Our CPU side of a frame: culling every chunk and sorting the draws.
+void BM_FrameCullAndSort(benchmark::State& state) {
+    DrawnWorld world;
+    if (!Warm(state, world)) {
+        return;
+    }
     for (auto _ : state) {
         world.Prepare();
     }
@@ -128,12 +136,9 @@ BENCHMARK(BM_FrameCullAndSort)->Unit(benchmark::kMillisecond);
 // timing. With llvmpipe this includes Mesa's vertex processing, which runs in this thread.
 void BM_FrameSubmit(benchmark::State& state) {
     DrawnWorld world;
-    if (!world.HasCatalogue()) {
-        state.SkipWithError("the default block list did not load");
+    if (!Warm(state, world)) {
         return;
     }
-    world.Draw();
-    glFinish();
     for (auto _ : state) {
         world.Prepare();
         const auto start = std::chrono::steady_clock::now();
@@ -149,12 +154,9 @@ BENCHMARK(BM_FrameSubmit)->UseManualTime()->Unit(benchmark::kMillisecond);
 // The whole frame with Mesa's software rasteriser, waited for.
 void BM_FrameWithMesa(benchmark::State& state) {
     DrawnWorld world;
-    if (!world.HasCatalogue()) {
-        state.SkipWithError("the default block list did not load");
+    if (!Warm(state, world)) {
         return;
     }
-    world.Draw();
-    glFinish();
     for (auto _ : state) {
         world.Draw();
         glFinish();
