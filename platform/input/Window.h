@@ -1,0 +1,47 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <string>
+
+#include "platform/input/WindowEvents.h"
+
+struct SDL_Window;
+
+namespace Platform {
+
+struct WindowOptions {
+    std::string title = "Tarrowind";
+    glm::ivec2 size{1280, 720};  // ignored when fullscreen
+    bool fullscreen = false;     // the desktop's resolution
+};
+
+// A desktop window with a current OpenGL 3.3 core context (loaded through libepoxy), swapping
+// in step with the display. Its events go to the keyboard, the pointers, the touch list and the
+// engine's app pause (see WindowEvents). Throws std::runtime_error when SDL cannot give a window
+// or the context. One window at a time; main thread only.
+class Window {
+public:
+    Window(const WindowOptions& options, Engine& engine, Keyboard& keyboard,
+           Ui::PointerInput& pointers);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Once a frame, in the engine's input stage.
+    void PumpEvents();
+    void SwapBuffers();
+
+    // The size of the default framebuffer.
+    const glm::ivec2& PixelSize() const { return _events.PixelSize(); }
+    bool QuitRequested() const { return _events.QuitRequested(); }
+    WindowEvents& Events() { return _events; }
+
+private:
+    void UpdateSize();
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;  // SDL_GLContext
+    WindowEvents _events;
+};
+
+}  // namespace Platform
