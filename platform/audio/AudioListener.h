@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace Platform {
+
+// Hears for the scene from its object, usually the camera. While it is enabled the backend's
+// listener follows its position and orientation; disabled, nothing is heard.
+class AudioListener : public Component {
+protected:
+    void OnEnable() override;
+    void OnLateUpdate() override;
+    void OnDisable() override;
+
+private:
+    void Place();
+};
+
+}  // namespace Platform
