@@ -38,6 +38,7 @@ void Button::Click() {
     for (const auto& handler : handlers) {
         handler();
     }
+    _onClick.Invoke();
 }
 
 void Button::OnPointerDown(const PointerEventData&) {
@@ -85,6 +86,7 @@ void Button::VisitFields(FieldVisitor& visitor) {
     visitor.Field("normalColor", _normalColor);
     visitor.Field("pressedColor", _pressedColor);
     visitor.Field("disabledColor", _disabledColor);
+    visitor.Field("onClick", _onClick);
 }
 
 }  // namespace Platform::Ui

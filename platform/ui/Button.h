@@ -4,6 +4,7 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
+#include "platform/core/ActionList.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/ui/PointerHandlers.h"
@@ -35,7 +36,9 @@ public:
     // click on.
     void AddClickHandler(std::function<void()> handler);
     void ClearClickHandlers() { _clickHandlers.clear(); }
-    // Runs the handlers as a tap would, when interactable.
+    // Then the actions scene data binds to a click.
+    ActionList& OnClickActions() { return _onClick; }
+    // Runs the handlers and actions as a tap would, when interactable.
     void Click();
 
     void OnPointerDown(const PointerEventData& event) override;
@@ -62,6 +65,7 @@ private:
     glm::vec4 _pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 _disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     std::vector<std::function<void()>> _clickHandlers;
+    ActionList _onClick;
 };
 
 }  // namespace Platform::Ui

@@ -58,7 +58,7 @@ void RaycastTree(const Transform& node, const glm::vec2& screen, Graphic*& hit) 
     for (Graphic* graphic : object.GetComponents<Graphic>()) {
         const RectTransform* rect = graphic->GetRectTransform();
         if (graphic->IsActiveAndEnabled() && graphic->RaycastTarget() && rect != nullptr &&
-            rect->ScreenRect().Contains(screen)) {
+            rect->ScreenRect().Contains(screen) && graphic->TakesPointerAt(screen)) {
             hit = graphic;
         }
     }

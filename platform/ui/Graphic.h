@@ -21,6 +21,8 @@ public:
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool target) { _raycastTarget = target; }
 
+    // Whether a pointer at a screen point inside the rectangle lands on this graphic.
+    virtual bool TakesPointerAt(const glm::vec2& /*screen*/) const { return true; }
     // Null when the object has no rectangle.
     RectTransform* GetRectTransform() const;
     // Adds this graphic's quads; alpha is the canvas groups' product above it.

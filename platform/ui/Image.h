@@ -13,11 +13,20 @@ public:
     const std::shared_ptr<Sprite>& GetSprite() const { return _sprite; }
     void SetSprite(std::shared_ptr<Sprite> sprite) { _sprite = std::move(sprite); }
 
+    // Pointers pass through the sprite's pixels whose alpha (0..1) is below this; 0 takes
+    // pointers on the whole rectangle.
+    float AlphaHitTestMinimumThreshold() const { return _alphaHitTestMinimumThreshold; }
+    void SetAlphaHitTestMinimumThreshold(float threshold) {
+        _alphaHitTestMinimumThreshold = threshold;
+    }
+
     void AppendQuads(UiDrawList& list, float alpha) override;
+    bool TakesPointerAt(const glm::vec2& screen) const override;
     void VisitFields(FieldVisitor& visitor) override;
 
 private:
     std::shared_ptr<Sprite> _sprite;
+    float _alphaHitTestMinimumThreshold = 0.0f;
 };
 
 }  // namespace Platform::Ui

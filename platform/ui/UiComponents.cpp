@@ -7,6 +7,7 @@
 #include "platform/ui/CanvasRaycaster.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerActions.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -21,6 +22,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Image>();
     registry.Register<Text>();
     registry.Register<Button>();
+    registry.Register<PointerActions>();
 }
 
 }  // namespace Platform::Ui
