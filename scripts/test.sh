@@ -22,7 +22,7 @@ bash scripts/build.sh build-sanitize -DTARROWIND_WERROR=ON -DTARROWIND_SANITIZE=
     -DTARROWIND_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1"
 # LeakSanitizer's scan at exit can fault on the threads of Mesa's software renderer, so the
 # OpenGL tests run there without the leak check; the other sanitizers stay on for them.
-gl_tests='^(RendererTest|RenderCommandTest)\.'
+gl_tests='^(RendererTest|RenderCommandTest|SceneRendererTest|UiRendererTest|CameraCaptureTest|CaptureScreenshotGlTest)\.'
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -E "$gl_tests"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 \
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -R "$gl_tests"

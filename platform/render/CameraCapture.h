@@ -14,13 +14,13 @@ class Camera;
 class CameraCapture {
 public:
     // Renders the camera once into an off-screen target of width × height with a 32-bit depth
-    // buffer, reads it back and gives the camera its own target again.
-    using Renderer = std::function<Image(Camera& camera, int width, int height)>;
+    // buffer, reads it back and gives the camera its own target again; nothing when it cannot.
+    using Renderer = std::function<std::optional<Image>(Camera& camera, int width, int height)>;
 
     // An empty renderer uninstalls.
     static void Install(Renderer renderer);
     static bool IsInstalled();
-    // Nothing when no backend is installed.
+    // Nothing when no backend is installed or it cannot take the picture.
     static std::optional<Image> Render(Camera& camera, int width, int height);
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "platform/core/Component.h"
 #include "platform/render/MaterialDescription.h"
@@ -10,10 +11,15 @@ namespace Platform {
 
 class Material;
 
-// Draws its mesh with its own material. Nothing is drawn yet: the render backends will read
-// the mesh and the material from here.
+// Draws its mesh with its own material; the render backends read both from here.
 class MeshRenderer : public Component {
 public:
+    ~MeshRenderer() override;
+
+    // The renderers that are enabled on active objects, of every engine; the order changes as
+    // renderers come and go. Main thread only.
+    static std::span<MeshRenderer* const> Enabled();
+
     Mesh& GetMesh() { return _mesh; }
     const Mesh& GetMesh() const { return _mesh; }
     // This renderer's own material, made from the "_material" description on first use and
@@ -22,10 +28,17 @@ public:
 
     void VisitFields(FieldVisitor& visitor) override;
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    void Unlist();
+
     MaterialDescription _description;
     Mesh _mesh;
     std::shared_ptr<Material> _material;
+    int _enabledIndex = -1;  // place in Enabled(), -1 when not there
 };
 
 }  // namespace Platform

@@ -19,11 +19,16 @@ FrameTarget::FrameTarget(int width, int height) : _width(width), _height(height)
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Release();
         throw std::runtime_error("OpenGL: the off-screen framebuffer is incomplete");
     }
 }
 
 FrameTarget::~FrameTarget() {
+    Release();
+}
+
+void FrameTarget::Release() {
     glDeleteRenderbuffers(1, &_depth);
     glDeleteRenderbuffers(1, &_color);
     glDeleteFramebuffers(1, &_framebuffer);

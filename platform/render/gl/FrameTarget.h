@@ -20,6 +20,8 @@ public:
     Image ReadImage() const;
 
 private:
+    void Release();
+
     int _width;
     int _height;
     unsigned _framebuffer = 0;

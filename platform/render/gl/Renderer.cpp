@@ -78,14 +78,14 @@ float NearestDistance(const std::array<glm::vec3, 8>& corners, const glm::vec3& 
     return nearest;
 }
 
-std::string VariantKey(std::string_view shader, const std::vector<std::string>& keywords) {
-    std::string key(shader);
-    for (const std::string& keyword : keywords) {
-        key += ' ';
-        key += keyword;
-    }
-    return key;
+// Camera values every program gets once a frame, and the object's matrix, set per draw.
+bool IsFrameValue(std::string_view name) {
+    return name == "_WorldToClip" || name == "_CameraPosition" || name == "_FogColor" ||
+           name == "_ObjectToWorld";
 }
+
+// Meshes left out of the lists keep their GPU copy for this many frames.
+constexpr unsigned KeepMeshFrames = 60;
 
 }  // namespace
 
@@ -107,9 +107,11 @@ void Renderer::Prepare(Camera& camera, std::span<const DrawItem> items,
     Cull(camera, items);
     camera.FirePreRender();
     _view = {camera.ProjectionMatrix() * camera.WorldToCameraMatrix(),
-             camera.GetTransform().Position(), camera.BackgroundColor()};
+             camera.GetTransform().Position(), camera.BackgroundColor(),
+             RenderSettings::FogColor()};
     Gather();
     Sort();
+    ForgetUnusedMeshes();
 }
 
 void Renderer::Draw(RenderTarget& target) {
@@ -118,7 +120,7 @@ void Renderer::Draw(RenderTarget& target) {
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Submit(_view);
+    Submit();
 }
 
 DrawItem Renderer::ItemOf(MeshRenderer& renderer) {
@@ -131,6 +133,7 @@ void Renderer::Forget(const Mesh& mesh) {
 }
 
 void Renderer::Cull(const Camera& camera, std::span<const DrawItem> items) {
+    ++_frame;
     _visible.clear();
     _stats = {};
     const glm::mat4 culling = camera.CullingMatrix();
@@ -159,7 +162,9 @@ void Renderer::Cull(const Camera& camera, std::span<const DrawItem> items) {
 
 void Renderer::Gather() {
     _draws.clear();
-    _frameMaterials.clear();
+    _uniformValues.clear();
+    _materialStates.clear();
+    _variants.BeginFrame();
     for (const Visible& visible : _visible) {
         const auto& subMeshes = visible.Buffers->SubMeshes();
         const auto& materials = visible.Item->Materials;
@@ -169,52 +174,121 @@ void Renderer::Gather() {
             if (material == nullptr || subMeshes[subMesh].Count == 0) {
                 continue;
             }
-            if (const ShaderProgram* program = ProgramFor(*material)) {
-                _draws.push_back({program, material, visible.Buffers, &visible.Item->ObjectToWorld,
-                                  static_cast<int>(subMesh), visible.Distance});
+            ShaderVariants::Slot& slot = _variants.For(*material);
+            if (slot.Program == nullptr) {
+                continue;
             }
+            if (slot.FrameState < 0) {
+                slot.FrameState = ResolveMaterial(*slot.Program, *material);
+            }
+            _draws.push_back({slot.Program, slot.FrameState, visible.Buffers,
+                              &visible.Item->ObjectToWorld, static_cast<int>(subMesh),
+                              visible.Distance, static_cast<int>(_draws.size())});
         }
     }
 }
 
+// The material's value of every uniform its program reads, else the global one, else the
+// default; textures take units in the order of the program's uniforms.
+int Renderer::ResolveMaterial(const ShaderProgram& program, const Material& material) {
+    const std::size_t first = _uniformValues.size();
+    int unit = 0;
+    for (const ShaderProgram::Uniform& uniform : program.Uniforms()) {
+        const std::string_view name = uniform.Name;
+        if (IsFrameValue(name)) {
+            continue;
+        }
+        UniformValue value{uniform.Location, uniform.Type, glm::vec4(0.0f), nullptr, 0};
+        if (uniform.Type == GL_FLOAT) {
+            value.Value.x = material.HasFloat(name) ? material.GetFloat(name)
+                            : ShaderGlobals::HasGlobalFloat(name)
+                                ? ShaderGlobals::GetGlobalFloat(name)
+                                : DefaultFloat(name);
+        } else if (uniform.Type == GL_FLOAT_VEC4) {
+            value.Value = material.HasColor(name) ? material.GetColor(name)
+                          : ShaderGlobals::HasGlobalColor(name)
+                              ? ShaderGlobals::GetGlobalColor(name)
+                              : DefaultColor();
+        } else if (uniform.Type == GL_SAMPLER_2D) {
+            value.Texture = &TextureFor(material.GetTexture(name));
+            value.Unit = unit++;
+        } else {
+            continue;
+        }
+        _uniformValues.push_back(value);
+    }
+    _materialStates.push_back({first, _uniformValues.size()});
+    return static_cast<int>(_materialStates.size()) - 1;
+}
+
+// Opaque and cutout draws by program, then material in the order of first use; transparent
+// ones back to front. Ties keep the gathering order; std::sort, unlike std::stable_sort, needs
+// no buffer of its own.
 void Renderer::Sort() {
-    std::stable_sort(_draws.begin(), _draws.end(), [](const DrawCall& a, const DrawCall& b) {
+    std::sort(_draws.begin(), _draws.end(), [](const DrawCall& a, const DrawCall& b) {
         if (a.Program->Queue() != b.Program->Queue()) {
             return a.Program->Queue() < b.Program->Queue();
         }
         if (a.Program->Queue() == RenderQueue::Transparent) {
-            return a.Distance > b.Distance;
+            if (a.Distance != b.Distance) {
+                return a.Distance > b.Distance;
+            }
+        } else if (a.Program != b.Program) {
+            return a.Program < b.Program;
+        } else if (a.MaterialState != b.MaterialState) {
+            return a.MaterialState < b.MaterialState;
         }
-        return a.Program != b.Program ? a.Program < b.Program : a.Surface < b.Surface;
+        return a.Order < b.Order;
     });
 }
 
-void Renderer::Submit(const FrameView& view) {
+// Binds and uploads only what differs from the draw before.
+void Renderer::Submit() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    const Material* current = nullptr;
+    _programsWithFrame.clear();
+    _stats.DrawCalls = 0;
+    _stats.Triangles = 0;
+    _stats.ProgramChanges = 0;
+    _stats.MaterialChanges = 0;
     const ShaderProgram* program = nullptr;
-    RenderQueue queue = RenderQueue::Opaque;
-    int objectToWorld = -1;
+    int state = -1;
+    const glm::mat4* objectToWorld = nullptr;
+    const GpuMesh* buffers = nullptr;
+    int objectToWorldLocation = -1;
+    bool blending = false;
     for (const DrawCall& draw : _draws) {
-        if (draw.Program->Queue() != queue && draw.Program->Queue() == RenderQueue::Transparent) {
+        if (!blending && draw.Program->Queue() == RenderQueue::Transparent) {
+            blending = true;
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        queue = draw.Program->Queue();
-        if (draw.Program != program || draw.Surface != current) {
+        if (draw.Program != program) {
             program = draw.Program;
-            current = draw.Surface;
             program->Use();
-            ApplyMaterial(*program, *current, view);
-            objectToWorld = program->Location("_ObjectToWorld");
+            ApplyFrameValues(*program);
+            objectToWorldLocation = program->Location("_ObjectToWorld");
+            state = -1;
+            objectToWorld = nullptr;
+            ++_stats.ProgramChanges;
         }
-        glUniformMatrix4fv(objectToWorld, 1, GL_FALSE, glm::value_ptr(*draw.ObjectToWorld));
-        draw.Buffers->Bind();
-        const GpuMesh::Range& range = draw.Buffers->SubMeshes()[draw.SubMesh];
+        if (draw.MaterialState != state) {
+            state = draw.MaterialState;
+            ApplyMaterial(_materialStates[state]);
+            ++_stats.MaterialChanges;
+        }
+        if (draw.ObjectToWorld != objectToWorld) {
+            objectToWorld = draw.ObjectToWorld;
+            glUniformMatrix4fv(objectToWorldLocation, 1, GL_FALSE, glm::value_ptr(*objectToWorld));
+        }
+        if (draw.Buffers != buffers) {
+            buffers = draw.Buffers;
+            buffers->Bind();
+        }
+        const GpuMesh::Range& range = buffers->SubMeshes()[draw.SubMesh];
         glDrawElements(GL_TRIANGLES, range.Count, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(range.Offset * sizeof(std::uint32_t)));
         ++_stats.DrawCalls;
@@ -224,72 +298,51 @@ void Renderer::Submit(const FrameView& view) {
     glDisable(GL_BLEND);
 }
 
-void Renderer::ApplyMaterial(const ShaderProgram& program, const Material& material,
-                             const FrameView& view) {
-    int unit = 0;
-    for (const ShaderProgram::Uniform& uniform : program.Uniforms()) {
-        const std::string_view name = uniform.Name;
-        if (name == "_WorldToClip") {
-            glUniformMatrix4fv(uniform.Location, 1, GL_FALSE, glm::value_ptr(view.WorldToClip));
-        } else if (name == "_CameraPosition") {
-            glUniform3fv(uniform.Location, 1, glm::value_ptr(view.CameraPosition));
-        } else if (name == "_FogColor") {
-            glUniform4fv(uniform.Location, 1, glm::value_ptr(RenderSettings::FogColor()));
-        } else if (uniform.Type == GL_FLOAT) {
-            const float value = material.HasFloat(name) ? material.GetFloat(name)
-                                : ShaderGlobals::HasGlobalFloat(name)
-                                    ? ShaderGlobals::GetGlobalFloat(name)
-                                    : DefaultFloat(name);
-            glUniform1f(uniform.Location, value);
-        } else if (uniform.Type == GL_FLOAT_VEC4) {
-            const glm::vec4 value = material.HasColor(name) ? material.GetColor(name)
-                                    : ShaderGlobals::HasGlobalColor(name)
-                                        ? ShaderGlobals::GetGlobalColor(name)
-                                        : DefaultColor();
-            glUniform4fv(uniform.Location, 1, glm::value_ptr(value));
-        } else if (uniform.Type == GL_SAMPLER_2D) {
-            TextureFor(material.GetTexture(name)).Bind(unit);
-            glUniform1i(uniform.Location, unit++);
+// A program keeps its uniforms: the camera's go in once a Draw.
+void Renderer::ApplyFrameValues(const ShaderProgram& program) {
+    if (std::find(_programsWithFrame.begin(), _programsWithFrame.end(), &program) !=
+        _programsWithFrame.end()) {
+        return;
+    }
+    _programsWithFrame.push_back(&program);
+    glUniformMatrix4fv(program.Location("_WorldToClip"), 1, GL_FALSE,
+                       glm::value_ptr(_view.WorldToClip));
+    glUniform3fv(program.Location("_CameraPosition"), 1, glm::value_ptr(_view.CameraPosition));
+    glUniform4fv(program.Location("_FogColor"), 1, glm::value_ptr(_view.FogColor));
+}
+
+void Renderer::ApplyMaterial(const MaterialState& state) {
+    for (std::size_t i = state.First; i < state.End; ++i) {
+        const UniformValue& value = _uniformValues[i];
+        if (value.Type == GL_FLOAT) {
+            glUniform1f(value.Location, value.Value.x);
+        } else if (value.Type == GL_FLOAT_VEC4) {
+            glUniform4fv(value.Location, 1, glm::value_ptr(value.Value));
+        } else {
+            value.Texture->Bind(value.Unit);
+            glUniform1i(value.Location, value.Unit);
         }
     }
 }
 
 GpuMesh& Renderer::BuffersFor(const Mesh& mesh) {
-    std::unique_ptr<GpuMesh>& buffers = _meshes[&mesh];
-    if (!buffers) {
-        buffers = std::make_unique<GpuMesh>();
+    CachedMesh& cached = _meshes[&mesh];
+    if (!cached.Buffers) {
+        cached.Buffers = std::make_unique<GpuMesh>();
     }
-    buffers->Update(mesh);
-    return *buffers;
+    cached.LastFrame = _frame;
+    cached.Buffers->Update(mesh);
+    return *cached.Buffers;
 }
 
-const ShaderProgram* Renderer::ProgramFor(const Material& material) {
-    for (const auto& [seen, program] : _frameMaterials) {
-        if (seen == &material) {
-            return program;
-        }
+// Once every so many frames, so the sweep costs little.
+void Renderer::ForgetUnusedMeshes() {
+    if (_frame % KeepMeshFrames != 0) {
+        return;
     }
-    const ShaderSource* source = FindShaderSource(material.ShaderName());
-    if (source == nullptr) {
-        source = FindShaderSource("Model");
-    }
-    std::vector<std::string> keywords(material.Keywords().begin(), material.Keywords().end());
-    for (const char* global : {"FOG_ON", "VOXEL_BORDER", "TOOL_LIGHT"}) {
-        if (ShaderGlobals::IsKeywordEnabled(global) && !material.IsKeywordEnabled(global)) {
-            keywords.emplace_back(global);
-        }
-    }
-    std::sort(keywords.begin(), keywords.end());
-    std::unique_ptr<ShaderProgram>& program = _programs[VariantKey(source->Name, keywords)];
-    if (!program) {
-        try {
-            program = std::make_unique<ShaderProgram>(*source, keywords);
-        } catch (const std::exception& e) {
-            Log::Error("{}", e.what());
-        }
-    }
-    _frameMaterials.emplace_back(&material, program.get());
-    return program.get();
+    std::erase_if(_meshes, [this](const auto& entry) {
+        return entry.second.LastFrame + KeepMeshFrames < _frame;
+    });
 }
 
 const GpuTexture& Renderer::TextureFor(const std::string& name) {

@@ -14,6 +14,7 @@
 
 #include "platform/render/gl/DrawItem.h"
 #include "platform/render/gl/ShaderProgram.h"
+#include "platform/render/gl/ShaderVariants.h"
 
 namespace Platform {
 class Camera;
@@ -32,11 +33,14 @@ struct RenderStats {
     int Culled = 0;
     int DrawCalls = 0;
     std::size_t Triangles = 0;
+    int ProgramChanges = 0;
+    int MaterialChanges = 0;  // material values given to a program
 };
 
 // Draws lists of meshes for a camera with the OpenGL 3.3 backend: culls by bounds, then draws
 // opaque submeshes, cutout ones, and transparent ones back to front by object distance. Keeps the
-// GPU copies of meshes, textures and shader variants between frames. Needs a current context.
+// GPU copies of meshes, textures and shader variants between frames; a mesh left out of the
+// lists for a while loses its copy. Needs a current context.
 class Renderer {
 public:
     // Gives the texture a material names; null when there is none.
@@ -50,7 +54,8 @@ public:
     // Prepare, then Draw. Returns before the GPU has finished.
     void Render(Camera& camera, std::span<const DrawItem> items, RenderTarget& target);
     // The CPU side of a frame: sets the camera's pixel size from the target, fires its pre-cull
-    // handlers, culls, fires its pre-render handlers and sorts the draws. Uploads changed meshes.
+    // handlers, culls, fires its pre-render handlers, sorts the draws and works out the values
+    // each material gives its shader. Uploads changed meshes.
     void Prepare(Camera& camera, std::span<const DrawItem> items, const RenderTarget& target);
     // Clears the target to the camera's background and submits the prepared draws.
     void Draw(RenderTarget& target);
@@ -64,11 +69,12 @@ public:
 private:
     struct DrawCall {
         const ShaderProgram* Program;
-        const Material* Surface;
+        int MaterialState;  // into _materialStates
         const GpuMesh* Buffers;
         const glm::mat4* ObjectToWorld;
         int SubMesh;
         float Distance;
+        int Order;  // of gathering
     };
     struct Visible {
         const DrawItem* Item;
@@ -79,29 +85,51 @@ private:
         glm::mat4 WorldToClip{1.0f};
         glm::vec3 CameraPosition{0.0f};
         glm::vec4 Background{0.0f};
+        glm::vec4 FogColor{0.0f};
+    };
+    // One uniform as a material sets it for this frame.
+    struct UniformValue {
+        int Location;
+        unsigned Type;
+        glm::vec4 Value;
+        const GpuTexture* Texture;
+        int Unit;
+    };
+    // A material's values for its program: a range of _uniformValues.
+    struct MaterialState {
+        std::size_t First;
+        std::size_t End;
+    };
+    struct CachedMesh {
+        std::unique_ptr<GpuMesh> Buffers;
+        unsigned LastFrame = 0;
     };
 
     void Cull(const Camera& camera, std::span<const DrawItem> items);
     void Gather();
+    int ResolveMaterial(const ShaderProgram& program, const Material& material);
     void Sort();
-    void Submit(const FrameView& view);
-    void ApplyMaterial(const ShaderProgram& program, const Material& material,
-                       const FrameView& view);
+    void Submit();
+    void ApplyFrameValues(const ShaderProgram& program);
+    void ApplyMaterial(const MaterialState& state);
     GpuMesh& BuffersFor(const Mesh& mesh);
-    const ShaderProgram* ProgramFor(const Material& material);
+    void ForgetUnusedMeshes();
     const GpuTexture& TextureFor(const std::string& name);
 
     TextureSource _textures;
-    std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> _meshes;
+    std::unordered_map<const Mesh*, CachedMesh> _meshes;
     std::map<std::string, std::unique_ptr<GpuTexture>, std::less<>> _gpuTextures;
     std::unique_ptr<GpuTexture> _white;
-    std::map<std::string, std::unique_ptr<ShaderProgram>, std::less<>> _programs;
-    // Program of each material seen this frame, with its keyword state.
-    std::vector<std::pair<const Material*, const ShaderProgram*>> _frameMaterials;
+    ShaderVariants _variants;
+    std::vector<UniformValue> _uniformValues;
+    std::vector<MaterialState> _materialStates;
     std::vector<Visible> _visible;
     std::vector<DrawCall> _draws;
+    // Programs that have this Draw's camera values.
+    std::vector<const ShaderProgram*> _programsWithFrame;
     RenderStats _stats;
     FrameView _view;
+    unsigned _frame = 0;
 };
 
 }  // namespace Platform::GL

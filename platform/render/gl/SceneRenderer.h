@@ -47,7 +47,7 @@ public:
     // gets the target's size as its screen size. Returns before the GPU has finished.
     void Draw(RenderTarget& target);
 
-    // Camera::Main() when it is this engine's, else the engine's first enabled camera, or null.
+    // This engine's main camera, else its first enabled camera, or null.
     Camera* FrameCamera() const;
     // The camera alone, without the interface, into an off-screen width × height target with a
     // 32-bit depth buffer; the camera keeps its own pixel size and aspect. Nothing, with an

@@ -12,6 +12,7 @@ namespace Platform::GL {
 
 class GpuTexture;
 class RenderTarget;
+class ShaderProgram;
 
 // Draws the interface's quads over what a target already holds: screen pixels with y up from
 // the bottom-left corner, back to front, alpha blended, without depth. All quads go into one
@@ -50,7 +51,7 @@ private:
     const GpuTexture& TextureFor(const std::shared_ptr<const Texture>& texture);
     void ForgetDeadTextures();
 
-    unsigned _program = 0;
+    std::unique_ptr<ShaderProgram> _program;
     int _screenSizeLocation = -1;
     unsigned _vertexArray = 0;
     unsigned _vertexBuffer = 0;
