@@ -32,8 +32,13 @@ public:
     // Axis units per pixel of mouse motion: the touch area's scale on a 1920-pixel-wide screen.
     static constexpr float DefaultSensitivity = 1.0f;
 
-    // W A S D on "Horizontal" and "Vertical", Space on button "Jump", F on button "Fly", E and Q
-    // on "UpDown".
+    // The stored settings and their defaults:
+    //   "Binding.Forward" "w", "Binding.Back" "s"   axis "Vertical" +1, -1
+    //   "Binding.Right" "d", "Binding.Left" "a"     axis "Horizontal" +1, -1
+    //   "Binding.Up" "e", "Binding.Down" "q"        axis "UpDown" +1, -1 (rise, sink)
+    //   "Binding.Jump" "space"                      button "Jump"
+    //   "Binding.Fly" "f"                           button "Fly" (switch flying)
+    //   "Binding.MouseSensitivity" 1.0              "Mouse X", "Mouse Y" per pixel of a drag
     static std::vector<Binding> Defaults();
 
     // Reads the keys from the settings; a missing or unknown key name gives the default (the

@@ -1,0 +1,50 @@
+#include "platform/input/KeyNames.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+#include <utility>
+
+namespace Platform {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, KeyCode>, 8> Words{{
+    {"space", KeyCode::Space},
+    {"escape", KeyCode::Escape},
+    {"up", KeyCode::UpArrow},
+    {"down", KeyCode::DownArrow},
+    {"left", KeyCode::LeftArrow},
+    {"right", KeyCode::RightArrow},
+    {"left shift", KeyCode::LeftShift},
+    {"right shift", KeyCode::RightShift},
+}};
+
+std::string Lowered(std::string_view name) {
+    std::string lowered(name);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lowered;
+}
+
+bool IsCharacterKey(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+}  // namespace
+
+std::optional<KeyCode> KeyFromName(std::string_view name) {
+    const std::string lowered = Lowered(name);
+    if (lowered.size() == 1 && IsCharacterKey(lowered[0])) {
+        return static_cast<KeyCode>(lowered[0]);
+    }
+    for (const auto& [word, key] : Words) {
+        if (word == lowered) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace Platform

@@ -1,0 +1,101 @@
+#include "platform/input/Window.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <fmt/format.h>
+#include <link.h>
+
+#include <stdexcept>
+
+#include "platform/core/Log.h"
+
+namespace Platform {
+
+namespace {
+
+[[noreturn]] void Fail(const char* step) {
+    throw std::runtime_error(fmt::format("Window: {} failed: {}", step, SDL_GetError()));
+}
+
+void RequestContext() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+// The libraries SDL loaded for the window and its context stay loaded for the process, so that
+// leak checkers can still reach what they keep until exit.
+void KeepLibrariesLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name[0] != '\0') {
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+Uint32 WindowFlags(const WindowOptions& options) {
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    return options.fullscreen ? flags | SDL_WINDOW_FULLSCREEN_DESKTOP : flags;
+}
+
+}  // namespace
+
+Window::Window(const WindowOptions& options, Engine& engine, Keyboard& keyboard,
+               Ui::PointerInput& pointers)
+    : _events(engine, keyboard, pointers) {
+    // Fingers are touches only, never a second mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Fail("SDL_InitSubSystem");
+    }
+    RequestContext();
+    _window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.size.x, options.size.y, WindowFlags(options));
+    if (_window == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Fail("SDL_CreateWindow");
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (_context == nullptr) {
+        SDL_DestroyWindow(_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Fail("SDL_GL_CreateContext");
+    }
+    KeepLibrariesLoaded();
+    if (SDL_GL_SetSwapInterval(1) != 0) {
+        Log::Info("[Window] no vsync: {}", SDL_GetError());
+    }
+    UpdateSize();
+}
+
+Window::~Window() {
+    SDL_GL_DeleteContext(_context);
+    SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::PumpEvents() {
+    _events.Pump();
+    UpdateSize();
+}
+
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(_window);
+}
+
+void Window::UpdateSize() {
+    glm::ivec2 windowSize;
+    glm::ivec2 pixelSize;
+    SDL_GetWindowSize(_window, &windowSize.x, &windowSize.y);
+    SDL_GL_GetDrawableSize(_window, &pixelSize.x, &pixelSize.y);
+    _events.SetSize(windowSize, pixelSize);
+}
+
+}  // namespace Platform

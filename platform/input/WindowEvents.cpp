@@ -1,0 +1,308 @@
+#include "platform/input/WindowEvents.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Keyboard.h"
+#include "platform/ui/PointerInput.h"
+
+namespace Platform {
+
+namespace {
+
+enum SourceKind { KeySource, MouseSource, FingerSource };
+
+KeyCode KeyOf(SDL_Keycode sym) {
+    if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9)) {
+        return static_cast<KeyCode>(sym);  // both ASCII
+    }
+    switch (sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        default:
+            return KeyCode::None;
+    }
+}
+
+bool IsLeftButton(const SDL_Event& event) {
+    return event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID;
+}
+
+// The press or release of a key, the left button or a finger; nullopt for other events.
+std::optional<std::pair<int, std::int64_t>> PressSource(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const KeyCode key = KeyOf(event.key.keysym.sym);
+            return key != KeyCode::None ? std::optional(std::pair{KeySource, std::int64_t(key)})
+                                        : std::nullopt;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return IsLeftButton(event) ? std::optional(std::pair{MouseSource, std::int64_t(0)})
+                                       : std::nullopt;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+            return std::pair{FingerSource, std::int64_t(event.tfinger.fingerId)};
+        default:
+            return std::nullopt;
+    }
+}
+
+bool IsRelease(const SDL_Event& event) {
+    return event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP;
+}
+
+}  // namespace
+
+WindowEvents::WindowEvents(Engine& engine, Keyboard& keyboard, Ui::PointerInput& pointers)
+    : _engine(engine), _keyboard(keyboard), _pointers(pointers) {}
+
+WindowEvents::~WindowEvents() = default;
+
+void WindowEvents::Pump() {
+    BeginFrame();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        Translate(event);
+    }
+}
+
+void WindowEvents::BeginFrame() {
+    _touches.BeginFrame();
+    for (int id : _liftedPointers) {
+        _pointers.Remove(id);
+    }
+    _liftedPointers.clear();
+    _mouse.motion = glm::vec2(0.0f);
+    _pressedThisFrame.clear();
+    _deferring = false;
+    for (const SDL_Event& event : std::exchange(_waiting, {})) {
+        Translate(event);
+    }
+}
+
+void WindowEvents::Translate(const SDL_Event& event) {
+    if (Defer(event)) {
+        return;
+    }
+    switch (event.type) {
+        case SDL_QUIT:
+            _quitRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            TranslateWindowEvent(event);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            TranslateKey(event);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            TranslateMouseButton(event);
+            break;
+        case SDL_MOUSEMOTION:
+            TranslateMouseMotion(event);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            TranslateFinger(event);
+            break;
+        default:
+            break;
+    }
+}
+
+bool WindowEvents::Defer(const SDL_Event& event) {
+    const auto source = PressSource(event);
+    if (!_deferring && source && IsRelease(event) && _pressedThisFrame.contains(*source)) {
+        _deferring = true;
+    }
+    if (_deferring) {
+        _waiting.push_back(event);
+        return true;
+    }
+    if (source && !IsRelease(event)) {
+        _pressedThisFrame.insert(*source);
+    }
+    return false;
+}
+
+void WindowEvents::SetSize(const glm::ivec2& windowSize, const glm::ivec2& pixelSize) {
+    _windowSize = glm::max(windowSize, glm::ivec2(1));
+    _pixelSize = glm::max(pixelSize, glm::ivec2(1));
+}
+
+void WindowEvents::TranslateWindowEvent(const SDL_Event& event) {
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            _quitRequested = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            LoseFocus();
+            SetPaused(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetPaused(false);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            // Keeps the pixels per window unit; the window corrects it from the drawable size.
+            const glm::ivec2 size(event.window.data1, event.window.data2);
+            SetSize(size, size * _pixelSize / _windowSize);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void WindowEvents::TranslateKey(const SDL_Event& event) {
+    const KeyCode key = KeyOf(event.key.keysym.sym);
+    if (key == KeyCode::None) {
+        return;
+    }
+    if (event.type == SDL_KEYDOWN) {
+        _keyboard.Press(key);
+    } else {
+        _keyboard.Release(key);
+    }
+}
+
+void WindowEvents::TranslateMouseButton(const SDL_Event& event) {
+    if (!IsLeftButton(event)) {
+        return;
+    }
+    const glm::vec2 position = MousePixels(event.button.x, event.button.y);
+    _mouse.position = position;
+    const bool pressed = event.type == SDL_MOUSEBUTTONDOWN;
+    if (pressed == _mouse.leftHeld) {
+        return;
+    }
+    _mouse.leftHeld = pressed;
+    if (pressed && _mouseAsTouch) {
+        _mouseTouchId = FreeTouchId();
+        _mouse.leftIsTouch = true;
+        PressTouch(*_mouseTouchId, position);
+    } else if (_mouseTouchId) {
+        ReleaseTouch(*_mouseTouchId, position);
+        _mouseTouchId.reset();
+        _mouse.leftIsTouch = false;
+    } else {
+        _pointers.Set(Ui::PointerInput::MouseId, position, pressed);
+    }
+}
+
+void WindowEvents::TranslateMouseMotion(const SDL_Event& event) {
+    if (event.motion.which == SDL_TOUCH_MOUSEID) {
+        return;
+    }
+    const glm::vec2 position = MousePixels(event.motion.x, event.motion.y);
+    _mouse.motion += position - _mouse.position;
+    _mouse.position = position;
+    if (_mouseTouchId) {
+        MoveTouch(*_mouseTouchId, position);
+    } else {
+        _pointers.Set(Ui::PointerInput::MouseId, position, _mouse.leftHeld);
+    }
+}
+
+void WindowEvents::TranslateFinger(const SDL_Event& event) {
+    const FingerKey key{event.tfinger.touchId, event.tfinger.fingerId};
+    const glm::vec2 position = NormalisedPixels(event.tfinger.x, event.tfinger.y);
+    const auto found = _fingers.find(key);
+    if (event.type == SDL_FINGERDOWN) {
+        if (found == _fingers.end()) {
+            const int id = FreeTouchId();
+            _fingers.emplace(key, id);
+            PressTouch(id, position);
+        }
+    } else if (found != _fingers.end()) {
+        if (event.type == SDL_FINGERMOTION) {
+            MoveTouch(found->second, position);
+        } else {
+            ReleaseTouch(found->second, position);
+            _fingers.erase(found);
+        }
+    }
+}
+
+void WindowEvents::PressTouch(int id, const glm::vec2& position) {
+    _touches.Begin(id, position);
+    _pointers.Set(id, position, true);
+}
+
+void WindowEvents::MoveTouch(int id, const glm::vec2& position) {
+    _touches.Move(id, position);
+    _pointers.Set(id, position, true);
+}
+
+void WindowEvents::ReleaseTouch(int id, const glm::vec2& position) {
+    _touches.End(id, position);
+    _pointers.Set(id, position, false);
+    _liftedPointers.push_back(id);
+}
+
+// Fingers and the held button are lost with the focus: their touches are canceled and their
+// pointers released where they were.
+void WindowEvents::LoseFocus() {
+    _touches.CancelAll();
+    for (const auto& [key, id] : _fingers) {
+        _pointers.Remove(id);
+    }
+    _fingers.clear();
+    if (_mouseTouchId) {
+        _pointers.Remove(*_mouseTouchId);
+        _mouseTouchId.reset();
+    } else if (_mouse.leftHeld) {
+        _pointers.Set(Ui::PointerInput::MouseId, _mouse.position, false);
+    }
+    _mouse.leftHeld = false;
+    _mouse.leftIsTouch = false;
+}
+
+void WindowEvents::SetPaused(bool paused) {
+    if (paused != _paused) {
+        _paused = paused;
+        _engine.SetAppPaused(paused);
+    }
+}
+
+int WindowEvents::FreeTouchId() const {
+    int id = 0;
+    while (_touches.Contains(id)) {
+        ++id;
+    }
+    return id;
+}
+
+// The centre of the pixel under the mouse.
+glm::vec2 WindowEvents::MousePixels(int x, int y) const {
+    const glm::vec2 scale = glm::vec2(_pixelSize) / glm::vec2(_windowSize);
+    return {(x + 0.5f) * scale.x, _pixelSize.y - (y + 0.5f) * scale.y};
+}
+
+glm::vec2 WindowEvents::NormalisedPixels(float x, float y) const {
+    return {x * _pixelSize.x, _pixelSize.y - y * _pixelSize.y};
+}
+
+}  // namespace Platform
