@@ -8,8 +8,6 @@
 
 namespace Platform {
 
-class AudioClip;
-
 // Plays a clip from its scene object through the installed audio backend, 2D or positioned.
 // Disabling the component stops it.
 class AudioSource : public Component {

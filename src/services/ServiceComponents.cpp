@@ -1,0 +1,18 @@
+#include "services/ServiceComponents.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "services/AudioDataCollection.h"
+#include "services/AudioManager.h"
+#include "services/PlaySound.h"
+#include "services/SoundManager.h"
+
+namespace ZivGames {
+
+void RegisterServiceComponents(Platform::ComponentRegistry& registry) {
+    registry.Register<Audio::AudioManager>();
+    registry.Register<Audio::AudioDataCollection>();
+    registry.Register<Audio::SoundManager>();
+    registry.Register<Audio::PlaySound>();
+}
+
+}  // namespace ZivGames
