@@ -27,8 +27,8 @@ std::vector<DesktopBinding::Binding> DesktopBinding::Defaults() {
     return {
         {"Binding.Forward", "w", "Vertical", 1.0f}, {"Binding.Back", "s", "Vertical", -1.0f},
         {"Binding.Left", "a", "Horizontal", -1.0f}, {"Binding.Right", "d", "Horizontal", 1.0f},
-        {"Binding.Jump", "space", "Jump", 0.0f},    {"Binding.Fly", "f", "Fly", 0.0f},
-        {"Binding.Up", "e", "UpDown", 1.0f},        {"Binding.Down", "q", "UpDown", -1.0f},
+        {"Binding.Jump", "space", "Jump", 0.0f},    {"Binding.Fly", "f", "FlyToggle", 0.0f},
+        {"Binding.Up", "e", "FlyUp", 0.0f},         {"Binding.Down", "q", "FlyDown", 0.0f},
     };
 }
 

@@ -35,9 +35,9 @@ public:
     // The stored settings and their defaults:
     //   "Binding.Forward" "w", "Binding.Back" "s"   axis "Vertical" +1, -1
     //   "Binding.Right" "d", "Binding.Left" "a"     axis "Horizontal" +1, -1
-    //   "Binding.Up" "e", "Binding.Down" "q"        axis "UpDown" +1, -1 (rise, sink)
+    //   "Binding.Up" "e", "Binding.Down" "q"        buttons "FlyUp", "FlyDown" (rise, sink)
     //   "Binding.Jump" "space"                      button "Jump"
-    //   "Binding.Fly" "f"                           button "Fly" (switch flying)
+    //   "Binding.Fly" "f"                           button "FlyToggle" (walk or fly)
     //   "Binding.MouseSensitivity" 1.0              "Mouse X", "Mouse Y" per pixel of a drag
     static std::vector<Binding> Defaults();
 

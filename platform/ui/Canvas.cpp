@@ -79,6 +79,16 @@ bool Canvas::IsRoot() const {
     return true;
 }
 
+const Canvas* Canvas::RootOf(const SceneObject& object) {
+    const Canvas* root = nullptr;
+    for (const Transform* node = &object.GetTransform(); node != nullptr; node = node->Parent()) {
+        if (const auto* canvas = node->Object().GetComponent<Canvas>()) {
+            root = canvas;
+        }
+    }
+    return root;
+}
+
 float Canvas::ScaleFactor() const {
     const auto* scaler = Object().GetComponent<CanvasScaler>();
     return scaler != nullptr && scaler->Enabled() ? scaler->ScaleFactor(_screenSize) : 1.0f;

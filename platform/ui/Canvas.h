@@ -40,6 +40,8 @@ public:
     Graphic* Raycast(const glm::vec2& screen) const;
     bool TakesPointers() const;
 
+    // The root canvas whose interface holds the object, or null.
+    static const Canvas* RootOf(const SceneObject& object);
     // Active root canvases in drawing order: by sorting order, then creation.
     static std::vector<Canvas*> RootCanvases(const Engine& engine);
 

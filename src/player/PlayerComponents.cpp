@@ -2,11 +2,13 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "player/FlyButtonHandler.h"
+#include "player/FlyToggleKey.h"
 #include "player/Hitbox.h"
 #include "player/JumpButtonHandler.h"
 #include "player/LongPressFeedBackController.h"
 #include "player/SetupImageAlphaTest.h"
 #include "player/VirtualJoystickController.h"
+#include "player/VoxelInputEvents.h"
 
 namespace VoxelEngine {
 
@@ -17,6 +19,8 @@ void RegisterPlayerComponents(Platform::ComponentRegistry& registry) {
     registry.Register<FlyButtonHandler>();
     registry.Register<VirtualJoystickController>();
     registry.Register<LongPressFeedBackController>();
+    registry.Register<Events::VoxelInputEvents>();
+    registry.Register<FlyToggleKey>();
 }
 
 }  // namespace VoxelEngine

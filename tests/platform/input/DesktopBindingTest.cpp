@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(DesktopBindingTest, MovementKeysWriteTheAxesWhileHeldAndLeaveThemToTheStickAfter) {
-    for (const char* axis : {"Horizontal", "Vertical", "UpDown"}) {
+    for (const char* axis : {"Horizontal", "Vertical"}) {
         _input.RegisterAxis(axis);
     }
     DesktopBinding binding(_settings);
@@ -47,24 +47,20 @@ TEST_F(DesktopBindingTest, MovementKeysWriteTheAxesWhileHeldAndLeaveThemToTheSti
         std::initializer_list<KeyCode> held;
         float horizontal;
         float vertical;
-        float upDown;
     };
     const Case cases[] = {
-        {{KeyCode::W}, 0, 1, 0},
-        {{KeyCode::W, KeyCode::D}, 1, 1, 0},
-        {{KeyCode::A, KeyCode::S}, -1, -1, 0},
-        {{KeyCode::A, KeyCode::D, KeyCode::E}, 0, 0, 1},
-        {{KeyCode::Q}, 0, 0, -1},
-        {{KeyCode::E, KeyCode::Q}, 0, 0, 0},
+        {{KeyCode::W}, 0, 1},
+        {{KeyCode::W, KeyCode::D}, 1, 1},
+        {{KeyCode::A, KeyCode::S}, -1, -1},
+        {{KeyCode::A, KeyCode::D}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "keys held: " << c.held.size() << ", h " << c.horizontal
-                                        << " v " << c.vertical << " up " << c.upDown);
+                                        << " v " << c.vertical);
         Hold(c.held);
         Frame(binding);
         EXPECT_EQ(_input.GetAxis("Horizontal"), c.horizontal);
         EXPECT_EQ(_input.GetAxis("Vertical"), c.vertical);
-        EXPECT_EQ(_input.GetAxis("UpDown"), c.upDown);
     }
 
     Hold({KeyCode::W});
@@ -79,7 +75,8 @@ TEST_F(DesktopBindingTest, MovementKeysWriteTheAxesWhileHeldAndLeaveThemToTheSti
 
 TEST_F(DesktopBindingTest, KeysPressAndReleaseTheirButtonsWhichReportInTheFrameAfter) {
     _input.RegisterButton("Jump");
-    _input.RegisterButton("Fly");
+    _input.RegisterButton("FlyToggle");
+    _input.RegisterButton("FlyUp");
     DesktopBinding binding(_settings);
 
     _keyboard.Press(KeyCode::Space);
@@ -98,16 +95,21 @@ TEST_F(DesktopBindingTest, KeysPressAndReleaseTheirButtonsWhichReportInTheFrameA
     Frame(binding);
     EXPECT_FALSE(_input.GetButtonUp("Jump")) << "an idle key releases nothing";
 
-    _input.PressButton("Fly");  // the on-screen button
+    _keyboard.Press(KeyCode::E);
+    Frame(binding);
+    EXPECT_TRUE(_input.GetButton("FlyUp"));
+    _keyboard.Release(KeyCode::E);
+
+    _input.PressButton("FlyToggle");  // another control
     Frame(binding);
     Frame(binding);
-    EXPECT_TRUE(_input.GetButton("Fly"));
+    EXPECT_TRUE(_input.GetButton("FlyToggle"));
     _keyboard.Press(KeyCode::F);
     Frame(binding);
     _keyboard.Release(KeyCode::F);
     Frame(binding);
     Frame(binding);
-    EXPECT_TRUE(_input.GetButtonUp("Fly"));
+    EXPECT_TRUE(_input.GetButtonUp("FlyToggle"));
 }
 
 TEST_F(DesktopBindingTest, UnregisteredAxesAndButtonsAreLeftAloneWithoutWarnings) {
