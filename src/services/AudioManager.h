@@ -13,12 +13,15 @@
 #include "services/AudioData.h"
 #include "services/AudioDataCollection.h"
 #include "services/AudioSourceData.h"
+#include "session/IAudioManager.h"
 
 namespace ZivGames::Audio {
 
 // The app's sound: background music with cross-fades, and sound effects by id from the
-// registered collections on a pool of players. Lives for the whole app. Main thread only.
-class AudioManager : public Platform::SingleInstance<AudioManager> {
+// registered collections on a pool of players. Lives for the whole app; the world session finds
+// it as its IAudioManager. Main thread only.
+class AudioManager : public Platform::SingleInstance<AudioManager>,
+                     public VoxelEngine::IAudioManager {
 public:
     enum class BgmState { Idle = 0, FadeOut = 1, FadeIn = 2 };
     using EndSoundNotification = AudioSourceData::EndSoundNotification;
@@ -35,11 +38,11 @@ public:
                                 bool loop = false);
 
     // The current music.
-    void PlayBackgroundMusic();
-    // Fades the playing music out and the clip in; starts the clip at once when the music
-    // player is idle.
+    void PlayBackgroundMusic() override;
+    // Fades the playing music out, then the clip in from silence; an idle player fades it in
+    // from the next frame.
     void PlayBackgroundMusic(const std::shared_ptr<Platform::AudioClipData>& clip);
-    void StopBackgroundMusic();
+    void StopBackgroundMusic() override;
     bool IsBackgroundMusicPlaying() const;
     // 0..MAX_VOLUME; the volume music plays and fades in at.
     void SetBackgroundVolume(float volume);
@@ -51,17 +54,17 @@ public:
     // True from Play until the frame after the sound ended.
     bool SoundPlaying(const std::string& id) const;
     // The music and every effect.
-    void StopAllSounds();
+    void StopAllSounds() override;
     // Every effect; the music plays on.
     void StopAllSoundExceptBGM();
     // The music and every effect but those started under the id.
     void StopAllSoundsExcept(const std::string& id);
     // Stops the fades and takes the clips off every player.
-    void Cleanup();
+    void Cleanup() override;
     // The music player and the pooled players.
     void SetMute(bool mute);
     // The listener on the manager's object, if there is one.
-    void SetAudioListenerActive(bool enabled);
+    void SetAudioListenerActive(bool enabled) override;
 
     void RegisterAudioDataCollection(AudioDataCollection& collection);
     void UnregisterAudioDataCollection(AudioDataCollection& collection);

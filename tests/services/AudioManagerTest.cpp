@@ -13,6 +13,7 @@
 #include "services/AudioDataCollection.h"
 #include "services/AudioManager.h"
 #include "services/AudioScene.h"
+#include "session/IAudioManager.h"
 
 namespace ZivGames::Audio {
 namespace {
@@ -324,7 +325,7 @@ TEST_F(AudioManagerTest, MutesAndCleansUpEveryPlayer) {
     manager.StopBackgroundMusic();
     manager.PlayBackgroundMusic();  // fades in through the task
     engine.RunFrames(5, Frame);
-    manager.Cleanup();
+    engine.FindObjectOfType<VoxelEngine::IAudioManager>()->Cleanup();  // as the session does
     const float volume = Music(manager).Volume();
     engine.RunFrames(5, Frame);
     EXPECT_FLOAT_EQ(Music(manager).Volume(), volume);
