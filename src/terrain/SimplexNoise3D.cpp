@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "terrain/Utf16.h"
@@ -80,11 +81,11 @@ constexpr std::uint32_t Descriptor(int h) {
            static_cast<std::uint32_t>(keepY) << 27 | static_cast<std::uint32_t>(keepZ) << 26;
 }
 
-// Indexed by the two nibble sums added, each below 64.
-constexpr std::array<std::int32_t, 128> Descriptors = [] {
-    std::array<std::int32_t, 128> descriptors{};
-    for (int h = 0; h < 128; ++h) {
-        descriptors[h] = static_cast<std::int32_t>(Descriptor(h & 63));
+// Indexed by the two doubled nibble sums added, each below 128.
+constexpr std::array<std::int32_t, 256> Descriptors = [] {
+    std::array<std::int32_t, 256> descriptors{};
+    for (int n = 0; n < 256; ++n) {
+        descriptors[n] = static_cast<std::int32_t>(Descriptor((n >> 1) & 63));
     }
     return descriptors;
 }();
@@ -106,11 +107,22 @@ template <class F, class I>
 // n × 1/6 for the corners n = 0..3.
 constexpr Floats CornerSkews = {0.0f * OneSixth, 1.0f * OneSixth, 2.0f * OneSixth, 3.0f * OneSixth};
 
-// A cell with 9 bits per coordinate, i in the highest, so that a unit step carries into a spare
-// bit.
-constexpr std::uint32_t CellKey(int i, int j, int k) {
-    return (static_cast<std::uint32_t>(i) & 255) << 18 |
-           (static_cast<std::uint32_t>(j) & 255) << 9 | (static_cast<std::uint32_t>(k) & 255);
+// Bits 0..7 of k, j and i in 16-bit fields, i in the highest, so that a unit step carries into
+// a spare bit.
+constexpr std::uint64_t CellKey(int i, int j, int k) {
+    return (static_cast<std::uint64_t>(i) & 255) << 32 |
+           (static_cast<std::uint64_t>(j) & 255) << 16 | (static_cast<std::uint64_t>(k) & 255);
+}
+
+// For the order index (u >= w) | (u >= v) << 1 | (v >= w) << 2: the axis of the first step
+// (hi) and the axis that never steps (lo), as the reference chooses them.
+constexpr int FirstAxis(int order) {
+    const bool uw = order & 1, uv = order & 2, vw = order & 4;
+    return uw ? (uv ? 0 : 1) : (vw ? 1 : 2);
+}
+constexpr int LastAxis(int order) {
+    const bool uw = order & 1, uv = order & 2, vw = order & 4;
+    return !uw ? (!uv ? 0 : 1) : (!vw ? 1 : 2);
 }
 
 // The four corners of the simplex for one order of u, v, w, one per lane: the cell origin, a
@@ -119,17 +131,16 @@ constexpr std::uint32_t CellKey(int i, int j, int k) {
 struct SimplexCorners {
     Floats ax, ay, az;
     Ints dx, dy, dz;
-    Ints keys;  // the steps as CellKey steps
-    Ints padding;
+    Ints padding[2];
 };
+static_assert(sizeof(SimplexCorners) == 128);
 
-// Indexed by (u >= w) | (u >= v) << 1 | (v >= w) << 2.
+// Indexed by the order index.
 constexpr std::array<SimplexCorners, 8> Simplices = [] {
     std::array<SimplexCorners, 8> simplices{};
     for (int n = 0; n < 8; ++n) {
-        const bool uw = n & 1, uv = n & 2, vw = n & 4;
-        const int hi = uw ? (uv ? 0 : 1) : (vw ? 1 : 2);
-        const int lo = !uw ? (!uv ? 0 : 1) : (!vw ? 1 : 2);
+        const int hi = FirstAxis(n);
+        const int lo = LastAxis(n);
         int first[3] = {0, 0, 0};
         int second[3] = {1, 1, 1};
         first[hi] = 1;
@@ -138,15 +149,7 @@ constexpr std::array<SimplexCorners, 8> Simplices = [] {
         auto offsets = [&](int axis) {
             return Floats{0.0f, float(first[axis]), float(second[axis]), 1.0f};
         };
-        auto key = [](const int* step) { return step[0] << 18 | step[1] << 9 | step[2]; };
-        simplices[n] = {offsets(0),
-                        offsets(1),
-                        offsets(2),
-                        steps(0),
-                        steps(1),
-                        steps(2),
-                        Ints{0, key(first), key(second), 1 << 18 | 1 << 9 | 1},
-                        Ints{}};
+        simplices[n] = {offsets(0), offsets(1), offsets(2), steps(0), steps(1), steps(2), {}};
     }
     return simplices;
 }();
@@ -260,8 +263,8 @@ void SimplexNoise3D::BuildHashTables() {
         for (int j = 0; j < 16; ++j) {
             for (int k = 0; k < 16; ++k) {
                 const int index = NibbleIndex(i, j, k);
-                _lowNibbleSums[index] = ShuffleTerms(_t, i, j, k, 0, 3) & 63;
-                _highNibbleSums[index] = ShuffleTerms(_t, i << 4, j << 4, k << 4, 4, 7) & 63;
+                _lowNibbleSums[index] = 2 * (ShuffleTerms(_t, i, j, k, 0, 3) & 63);
+                _highNibbleSums[index] = 2 * (ShuffleTerms(_t, i << 4, j << 4, k << 4, 4, 7) & 63);
             }
         }
     }
@@ -288,6 +291,14 @@ constexpr std::array<Floats, 128> GradientFactors = [] {
     return factors;
 }();
 
+// The row of the two doubled nibble sums: its byte offset is their sum times 8, one address.
+[[gnu::always_inline]] inline Floats FactorRowAt(std::uint64_t doubledSum) {
+    Floats row;
+    std::memcpy(&row, reinterpret_cast<const char*>(GradientFactors.data()) + 8 * doubledSum,
+                sizeof(row));
+    return row;
+}
+
 // The gradient factors of four corners, one corner per lane.
 struct CornerFactors {
     Floats x, y, z;
@@ -310,18 +321,25 @@ struct CornerFactors {
     const UInts low = ((i & 15) << 8) | ((j & 15) << 4) | (k & 15);
     const UInts high = ((i << 4) & 0xF00) | (j & 0xF0) | ((k >> 4) & 15);
     auto row = [&](int lane) {
-        return GradientFactors[unsigned{tables.lows[low[lane]]} + tables.highs[high[lane]]];
+        return FactorRowAt(std::uint64_t{tables.lows[low[lane]]} + tables.highs[high[lane]]);
     };
     return Transpose(row(0), row(1), row(2), row(3));
 }
 
 // The factors of the cell with the CellKey key, its nibble indices gathered by BMI2.
 [[gnu::target("avx2,bmi2"), gnu::always_inline]] inline Floats FactorRow(const HashTables& tables,
-                                                                         std::uint32_t key) {
-    const std::uint32_t lowBits = CellKey(15, 15, 15);
-    const std::uint32_t highBits = CellKey(0xF0, 0xF0, 0xF0);
-    return GradientFactors[unsigned{tables.lows[_pext_u32(key, lowBits)]} +
-                           tables.highs[_pext_u32(key, highBits)]];
+                                                                         std::uint64_t key) {
+    const std::uint64_t lowBits = CellKey(15, 15, 15);
+    const std::uint64_t highBits = CellKey(0xF0, 0xF0, 0xF0);
+    return FactorRowAt(std::uint64_t{tables.lows[_pext_u64(key, lowBits)]} +
+                       tables.highs[_pext_u64(key, highBits)]);
+}
+
+// The CellKey of the cell (i, j, k, any): the low bytes of the lanes moved into place.
+[[gnu::target("avx2,bmi2"), gnu::always_inline]] inline std::uint64_t CellKeyOf(Ints cell) {
+    const __m128i bytes = _mm_shuffle_epi8(
+        (__m128i)cell, _mm_setr_epi8(8, -1, 4, -1, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes));
 }
 
 // A point in its simplex: the corners' offsets from it, one corner per lane, and the cell.
@@ -329,6 +347,7 @@ struct SimplexPoint {
     Floats cx, cy, cz;
     Ints cell;  // (i, j, k, k)
     const SimplexCorners* corners;
+    int order;  // the order index
 };
 
 // x, y, z and the cell share one vector until the corners split; lane 3 of the point repeats z
@@ -344,11 +363,14 @@ struct SimplexPoint {
     // (u >= w, u >= v, v >= w) in the low three lanes.
     const Ints order = __builtin_shufflevector(uvw, uvw, 0, 0, 1, 3) >=
                        __builtin_shufflevector(uvw, uvw, 2, 1, 2, 3);
-    const SimplexCorners& corners = Simplices[_mm_movemask_ps((__m128)order) & 7];
+    const int orderIndex = _mm_movemask_ps((__m128)order) & 7;
+    const SimplexCorners& corners = Simplices[orderIndex];
     return {(__builtin_shufflevector(uvw, uvw, 0, 0, 0, 0) - corners.ax) + CornerSkews,
             (__builtin_shufflevector(uvw, uvw, 1, 1, 1, 1) - corners.ay) + CornerSkews,
-            (__builtin_shufflevector(uvw, uvw, 2, 2, 2, 2) - corners.az) + CornerSkews, cell,
-            &corners};
+            (__builtin_shufflevector(uvw, uvw, 2, 2, 2, 2) - corners.az) + CornerSkews,
+            cell,
+            &corners,
+            orderIndex};
 }
 
 // The kernels of the corners added in corner order.
@@ -374,14 +396,31 @@ float NoiseWithVectorHash(HashTables tables, float x, float y, float z) {
                                        cell(2, p.corners->dz)));
 }
 
+// Byte n holds the bit of axis(n)'s unit step in a CellKey.
+template <int (*Axis)(int)>
+constexpr std::uint64_t StepBits = [] {
+    std::uint64_t bits = 0;
+    for (int order = 0; order < 8; ++order) {
+        bits |= std::uint64_t(32 - 16 * Axis(order)) << (8 * order);
+    }
+    return bits;
+}();
+// The CellKey step along the axis an order picks, worked out in general registers: the order
+// reaches them before a table load would.
+template <int (*Axis)(int)>
+[[gnu::always_inline]] inline std::uint64_t UnitStep(int order) {
+    return std::uint64_t{1} << ((StepBits<Axis> >> ((8 * order) & 63)) & 63);
+}
+
 // The corners' nibble indices in general registers, which the vector units have no time for.
+// Corner 1 steps along hi, corner 2 along every axis but lo.
 [[gnu::target("avx2,bmi2")]] float NoiseWithBmi2Hash(HashTables tables, float x, float y, float z) {
     const SimplexPoint p = Locate(x, y, z);
-    const std::uint32_t key = CellKey(p.cell[0], p.cell[1], p.cell[2]);
-    const Ints& keys = p.corners->keys;
+    const std::uint64_t key = CellKeyOf(p.cell);
+    const std::uint64_t far = key + CellKey(1, 1, 1);
     return SumKernels(
-        p, Transpose(FactorRow(tables, key + keys[0]), FactorRow(tables, key + keys[1]),
-                     FactorRow(tables, key + keys[2]), FactorRow(tables, key + keys[3])));
+        p, Transpose(FactorRow(tables, key), FactorRow(tables, key + UnitStep<FirstAxis>(p.order)),
+                     FactorRow(tables, far - UnitStep<LastAxis>(p.order)), FactorRow(tables, far)));
 }
 
 // Checked once, at start-up.

@@ -49,8 +49,8 @@ private:
 
     std::array<int, 8> _t{};
     // shuffle's terms for bits 0..3 and for bits 4..7 of the cell coordinates, indexed by the
-    // nibbles of i, j, k (i most significant), each sum kept modulo 64: the kernel reads
-    // bits 0..5 of the hash only.
+    // nibbles of i, j, k (i most significant), each sum kept modulo 64 (the kernel reads bits
+    // 0..5 of the hash only) and doubled, so that a gradient row's offset is one address away.
     alignas(64) std::array<std::uint8_t, NibbleCube> _lowNibbleSums{};
     alignas(64) std::array<std::uint8_t, NibbleCube> _highNibbleSums{};
 };
