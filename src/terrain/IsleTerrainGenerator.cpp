@@ -20,11 +20,10 @@ int IsleTerrainGenerator::SurfaceHeight(float height, float curveX, float curveZ
     return RoundHeight((((height * HeightMultiplier + HeightOffset) * curveX) * curveZ) * 2);
 }
 
-// Water and Height written ahead by a low column are kept.
+// Water and Height written ahead by a low column are kept; `current` is the cell's type.
 template <class Density>
-void IsleTerrainGenerator::WriteCell(World& world, int x, int y, int z, int surfaceHeight,
-                                     Density density) {
-    const BlockType current = TypeAt(world, x, y, z);
+void IsleTerrainGenerator::WriteCell(World& world, int x, int y, int z, BlockType current,
+                                     int surfaceHeight, Density density) {
     if (current == BlockType::Water || current == BlockType::Height) {
         return;
     }
@@ -52,7 +51,9 @@ void IsleTerrainGenerator::WriteCell(World& world, int x, int y, int z, int surf
 }
 
 void IsleTerrainGenerator::CreateColumn(World& world, int x, int y, int z, int surfaceHeight) {
-    WriteCell(world, x, y, z, surfaceHeight, [&] { return Noise().GetDensity({x, y, z}); });
+    WriteCell(world, x, y, z, TypeAt(world, x, y, z), surfaceHeight, [&] {
+        return Noise().GetDensity({x, y, z});
+    });
 }
 
 void IsleTerrainGenerator::FillSlab(World& world, int x) {
@@ -65,8 +66,13 @@ void IsleTerrainGenerator::FillSlab(World& world, int x) {
     for (int z = 0; z < sizeZ; ++z) {
         const int surface = SurfaceHeight(buffers.heights[z], _curves.AlongX(), _curves.AlongZ(z));
         buffers.FillCaveBand(Noise(), x, z, surface, sizeY);
+        // The column's type bytes, one row of the world bytes apart.
+        const std::uint8_t* const types = &world.WorldInBytes()[ByteIndex(world, x, 0, z)];
+        const std::size_t rowBytes = ByteIndex(world, 0, 1, 0);
         for (int y = 0; y < sizeY; ++y) {
-            WriteCell(world, x, y, z, surface, [&] { return buffers.Density(y); });
+            const auto current =
+                static_cast<BlockType>(types[rowBytes * static_cast<std::size_t>(y)]);
+            WriteCell(world, x, y, z, current, surface, [&] { return buffers.Density(y); });
         }
     }
 }

@@ -25,7 +25,8 @@ protected:
 
 private:
     template <class Density>
-    void WriteCell(World& world, int x, int y, int z, int surfaceHeight, Density density);
+    void WriteCell(World& world, int x, int y, int z, BlockType current, int surfaceHeight,
+                   Density density);
 
     Platform::Curve _terrainCurve;
     Platform::Curve _terrainCurveZ;

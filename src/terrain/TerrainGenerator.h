@@ -93,14 +93,17 @@ protected:
             OfferTree(x, y, z);
         }
     }
-    // The type byte of the cell; the cell must lie inside the world.
-    static BlockType TypeAt(const World& world, int x, int y, int z) {
+    // Of the cell's type byte in the world bytes; the cell must lie inside the world.
+    static std::size_t ByteIndex(const World& world, int x, int y, int z) {
         const auto sizeX = static_cast<std::size_t>(world.WorldVisibleSizeX());
         const auto sizeY = static_cast<std::size_t>(world.WorldVisibleSizeY());
         const std::size_t index =
             static_cast<std::size_t>(x) +
             sizeX * (static_cast<std::size_t>(y) + sizeY * static_cast<std::size_t>(z));
-        return static_cast<BlockType>(world.WorldInBytes()[2 * index]);
+        return 2 * index;
+    }
+    static BlockType TypeAt(const World& world, int x, int y, int z) {
+        return static_cast<BlockType>(world.WorldInBytes()[ByteIndex(world, x, y, z)]);
     }
 
     // Built from the seed at the start of a generation, or on first use before one.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -76,7 +77,6 @@ World::World(std::string id, std::string worldAsset, int visibleX, int visibleY,
             }
         }
     }
-    BuildSlotTables();
 
     _worldVisibleSizeX = visibleX * Chunk::Size;
     _worldVisibleSizeY = visibleY * Chunk::Size;
@@ -84,7 +84,7 @@ World::World(std::string id, std::string worldAsset, int visibleX, int visibleY,
     _worldInBytes.assign(static_cast<std::size_t>(_worldVisibleSizeX) * _worldVisibleSizeY *
                              _worldVisibleSizeZ * _sizeOfBlockInBytes,
                          0);
-    UpdateReadLimits();
+    BuildSlotParts();
 
     _id = id.empty() ? "default" : std::move(id);
     _worldAsset = std::move(worldAsset);
@@ -106,38 +106,32 @@ bool World::InsideGrid(int cx, int cy, int cz) const {
            static_cast<unsigned>(cz) < static_cast<unsigned>(_gridZ);
 }
 
-void World::UpdateReadLimits() {
-    _readLimitX = static_cast<unsigned>(std::min(_worldVisibleSizeX, _gridX * Chunk::Size));
-    _readLimitY = static_cast<unsigned>(std::min(_worldVisibleSizeY, _gridY * Chunk::Size));
-    _readLimitZ = static_cast<unsigned>(std::min(_worldVisibleSizeZ, _gridZ * Chunk::Size));
-}
-
-void World::BuildSlotTables() {
-    const auto sizeX = static_cast<std::size_t>(_gridX) * Chunk::Size;
-    const auto sizeY = static_cast<std::size_t>(_gridY) * Chunk::Size;
-    const auto sizeZ = static_cast<std::size_t>(_gridZ) * Chunk::Size;
-    _slotTables.resize(sizeX + sizeY + sizeZ);
-    std::size_t* const slotsX = _slotTables.data();
-    std::size_t* const slotsY = slotsX + sizeX;
-    std::size_t* const slotsZ = slotsY + sizeY;
-    // The chunk's index x 512, plus the local cell's Chunk::SlotIndex, split by axis.
-    const auto chunkPart = [](std::size_t w, int chunkStride) {
-        return (w >> Chunk::BaseTwoSize) * static_cast<std::size_t>(chunkStride) *
-               Chunk::BlockCount;
+void World::BuildSlotParts() {
+    const auto count = std::bit_ceil(static_cast<unsigned>(
+        std::max({_gridX * Chunk::Size, _gridY * Chunk::Size, _gridZ * Chunk::Size, 1})));
+    // The chunk's index x 512 plus the local cell's Chunk::SlotIndex, in bytes.
+    const auto part = [](unsigned w, int gridSize, int boxSize, int chunkStride,
+                         int localSlot) -> std::uintptr_t {
+        if (w >= static_cast<unsigned>(gridSize)) {
+            return OutsideGrid;
+        }
+        const std::size_t slot =
+            (w >> Chunk::BaseTwoSize) * static_cast<std::size_t>(chunkStride) * Chunk::BlockCount +
+            static_cast<std::size_t>(localSlot);
+        return slot * sizeof(Block) + (w >= static_cast<unsigned>(boxSize) ? OutsideBox : 0);
     };
-    const auto local = [](std::size_t w) { return static_cast<int>(w & Chunk::Mask); };
-    for (std::size_t w = 0; w < sizeX; ++w) {
-        slotsX[w] = chunkPart(w, _strideX) + Chunk::SlotIndex(local(w), 0, 0);
+    const auto blocks = reinterpret_cast<std::uintptr_t>(_blocks);
+    _slotParts.reset(new SlotParts[count]);
+    for (unsigned w = 0; w < count; ++w) {
+        const int local = static_cast<int>(w & Chunk::Mask);
+        _slotParts[w] = {
+            blocks + part(w, _gridX * Chunk::Size, _worldVisibleSizeX, _strideX,
+                          Chunk::SlotIndex(local, 0, 0)),
+            part(w, _gridY * Chunk::Size, _worldVisibleSizeY, _strideY,
+                 Chunk::SlotIndex(0, local, 0)),
+            part(w, _gridZ * Chunk::Size, _worldVisibleSizeZ, 1, Chunk::SlotIndex(0, 0, local))};
     }
-    for (std::size_t w = 0; w < sizeY; ++w) {
-        slotsY[w] = chunkPart(w, _strideY) + Chunk::SlotIndex(0, local(w), 0);
-    }
-    for (std::size_t w = 0; w < sizeZ; ++w) {
-        slotsZ[w] = chunkPart(w, 1) + Chunk::SlotIndex(0, 0, local(w));
-    }
-    _slotsX = slotsX;
-    _slotsY = slotsY;
-    _slotsZ = slotsZ;
+    _partsMask = ~(count - 1);
 }
 
 Block& World::FillSlot(int wx, int wy, int wz) {
@@ -296,7 +290,7 @@ void World::LoadFromStream(std::istream& stream) {
     _worldVisibleSizeY = header.sizeY;
     _worldVisibleSizeZ = header.sizeZ;
     _worldInBytes = std::move(bytes);
-    UpdateReadLimits();
+    BuildSlotParts();
 }
 
 Platform::Task World::LoadFromAssetBundle(Platform::Component& starter,

@@ -133,13 +133,16 @@ private:
     bool InsideWorldBox(int wx, int wy, int wz) const;
     bool InsideGrid(int cx, int cy, int cz) const;
     std::size_t ByteIndex(int wx, int wy, int wz) const;
-    void UpdateReadLimits();
+    // Builds the slot parts for the grid and the world box.
+    void BuildSlotParts();
     // Type and light bytes of a cell; zeros outside the world box.
     std::pair<std::uint8_t, std::uint8_t> CellBytes(int wx, int wy, int wz) const;
-    void BuildSlotTables();
-    // The slot of a cell inside the grid, in _blocks.
-    std::size_t SlotOf(int wx, int wy, int wz) const {
-        return _slotsX[wx] + _slotsY[wy] + _slotsZ[wz];
+    // The sum of the slot parts of a cell; every coordinate must lie below the parts' count.
+    std::uintptr_t PartsOf(unsigned ux, unsigned uy, unsigned uz) const {
+        return _slotParts[ux].x + _slotParts[uy].y + _slotParts[uz].z;
+    }
+    bool InsideParts(unsigned ux, unsigned uy, unsigned uz) const {
+        return ((ux | uy | uz) & _partsMask) == 0;
     }
     // The read of a cell inside the grid whose slot is still empty.
     Block& FillSlot(int wx, int wy, int wz);
@@ -160,20 +163,21 @@ private:
     int _gridZ = 0;
     int _strideX = 0;
     int _strideY = 0;
-    // Inside both the world box and the grid, per axis: the one test of the read fast path.
-    unsigned _readLimitX = 0;
-    unsigned _readLimitY = 0;
-    unsigned _readLimitZ = 0;
     std::unique_ptr<Chunk[]> _chunks;
     std::size_t _chunkCount = 0;
     BlockStorage _blockStorage;
     // Every chunk's slots, 512 per chunk in chunk order.
     Block* _blocks = nullptr;
-    // Per axis, each coordinate's part of its cell's slot index; the three parts add up to it.
-    std::vector<std::size_t> _slotTables;
-    const std::size_t* _slotsX = nullptr;
-    const std::size_t* _slotsY = nullptr;
-    const std::size_t* _slotsZ = nullptr;
+    // Per coordinate, its part on each axis of the address of its cell's slot, plus OutsideBox
+    // beyond the world box; beyond the chunk grid only OutsideGrid. A power-of-two count, so
+    // that one mask tests the three coordinates: the accessors load little besides the parts.
+    struct SlotParts {
+        std::uintptr_t x, y, z;
+    };
+    static constexpr std::uintptr_t OutsideBox = std::uintptr_t{1} << 56;
+    static constexpr std::uintptr_t OutsideGrid = std::uintptr_t{1} << 59;
+    std::unique_ptr<SlotParts[]> _slotParts;
+    unsigned _partsMask = ~0u;
     Block _worldBoundBlock{BlockType::WorldBound, 0, 0, 0};
     Block _unknownBlock{BlockType::Unknown, 0, 0, 0};
     std::vector<std::uint8_t> _worldInBytes;
@@ -186,32 +190,42 @@ private:
 };
 
 inline Block& World::operator()(int wx, int wy, int wz) {
-    if (static_cast<unsigned>(wx) < _readLimitX && static_cast<unsigned>(wy) < _readLimitY &&
-        static_cast<unsigned>(wz) < _readLimitZ) [[likely]] {
-        Block& slot = _blocks[SlotOf(wx, wy, wz)];
-        if (slot.IsInSlot()) [[likely]] {
-            return slot;
+    const auto ux = static_cast<unsigned>(wx);
+    const auto uy = static_cast<unsigned>(wy);
+    const auto uz = static_cast<unsigned>(wz);
+    if (InsideParts(ux, uy, uz)) [[likely]] {
+        const std::uintptr_t address = PartsOf(ux, uy, uz);
+        if (address < OutsideBox) [[likely]] {
+            Block& slot = *reinterpret_cast<Block*>(address);
+            if (slot.IsInSlot()) [[likely]] {
+                return slot;
+            }
+            return FillSlot(wx, wy, wz);
         }
-        return FillSlot(wx, wy, wz);
     }
     return Sentinel(wx, wy, wz);
 }
 
 // Everything the stores need is read first: they could alias any of it.
 inline void World::Set(int wx, int wy, int wz, const Block& block) {
-    if (static_cast<unsigned>(wx) >> Chunk::BaseTwoSize >= static_cast<unsigned>(_gridX) ||
-        static_cast<unsigned>(wy) >> Chunk::BaseTwoSize >= static_cast<unsigned>(_gridY) ||
-        static_cast<unsigned>(wz) >> Chunk::BaseTwoSize >= static_cast<unsigned>(_gridZ)) {
+    const auto ux = static_cast<unsigned>(wx);
+    const auto uy = static_cast<unsigned>(wy);
+    const auto uz = static_cast<unsigned>(wz);
+    if (!InsideParts(ux, uy, uz)) {
         return;
     }
-    const std::size_t slot = SlotOf(wx, wy, wz);
-    Chunk& chunk = _chunks[slot / Chunk::BlockCount];
+    const std::uintptr_t parts = PartsOf(ux, uy, uz);
+    if (parts >= OutsideGrid) {
+        return;
+    }
+    Block* const slot = reinterpret_cast<Block*>(parts & (OutsideBox - 1));
+    Chunk& chunk = _chunks[static_cast<std::size_t>(slot - _blocks) / Chunk::BlockCount];
     const bool insideBox = InsideWorldBox(block.Wx(), block.Wy(), block.Wz());
     std::uint8_t* const bytes =
         insideBox ? &_worldInBytes[ByteIndex(block.Wx(), block.Wy(), block.Wz())] : nullptr;
     const std::uint8_t type = block.ByteType();
     const std::uint8_t light = block.Light();
-    _blocks[slot].StoreInSlot(block, chunk);
+    slot->StoreInSlot(block, chunk);
     if (bytes != nullptr) {
         bytes[0] = type;
         bytes[1] = light;

@@ -164,6 +164,30 @@ TEST(WorldTest, WritesOutsideTheGridChangeNothing) {
     }
 }
 
+// The accessors test the three coordinates against one power-of-two bound (64 here) and mark
+// the cells past each edge of the grid below it.
+TEST(WorldTest, CellsPastTheEdgesOfAnUnevenGridReadTheSentinelAndIgnoreWrites) {
+    World world("default", "", 3, 2, 5);
+    const Vector3i outside[] = {{24, 0, 0},  {0, 16, 0},   {0, 0, 40},   {63, 15, 39},
+                                {23, 63, 0}, {23, 15, 63}, {64, 0, 0},   {0, 64, 0},
+                                {0, 0, 64},  {24, 16, 40}, {1000, 3, 3}, {-1, 15, 39}};
+    for (const Vector3i& p : outside) {
+        SCOPED_TRACE(p.ToString());
+        world.Set(p, Block(BlockType::Lava, p.x, p.y, p.z));
+        EXPECT_EQ(&world(p), &world(-1, 0, 0));
+    }
+    EXPECT_TRUE(AllZero(world.WorldInBytes()));
+    const Vector3i corners[] = {{23, 0, 0}, {0, 15, 0}, {0, 0, 39}, {23, 15, 39}};
+    for (const Vector3i& p : corners) {
+        SCOPED_TRACE(p.ToString());
+        world.Set(p, Block(BlockType::Sand, p.x, p.y, p.z));
+        EXPECT_EQ(world(p).Type(), BlockType::Sand);
+        EXPECT_EQ(world(p).GetChunk(), &world.ChunkAt(p.x >> 3, p.y >> 3, p.z >> 3));
+        EXPECT_EQ(world.WorldInBytes()[TypeByteIndex(world, p.x, p.y, p.z)],
+                  static_cast<std::uint8_t>(BlockType::Sand));
+    }
+}
+
 TEST(WorldTest, ChunkIndexAndLocalPosition) {
     World world("default", "", 24, 4, 24);
     struct Case {
