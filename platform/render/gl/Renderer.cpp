@@ -246,6 +246,10 @@ void Renderer::Sort() {
 void Renderer::Submit() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    // The camera's view mirrors z, so a face wound counter-clockwise about its outward normal
+    // shows clockwise.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     _programsWithFrame.clear();
@@ -259,6 +263,7 @@ void Renderer::Submit() {
     const GpuMesh* buffers = nullptr;
     int objectToWorldLocation = -1;
     bool blending = false;
+    bool culling = false;
     for (const DrawCall& draw : _draws) {
         if (!blending && draw.Program->Queue() == RenderQueue::Transparent) {
             blending = true;
@@ -268,6 +273,14 @@ void Renderer::Submit() {
         }
         if (draw.Program != program) {
             program = draw.Program;
+            if (program->CullsBackFaces() != culling) {
+                culling = program->CullsBackFaces();
+                if (culling) {
+                    glEnable(GL_CULL_FACE);
+                } else {
+                    glDisable(GL_CULL_FACE);
+                }
+            }
             program->Use();
             ApplyFrameValues(*program);
             objectToWorldLocation = program->Location("_ObjectToWorld");
@@ -296,6 +309,7 @@ void Renderer::Submit() {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
 }
 
 // A program keeps its uniforms: the camera's go in once a Draw.

@@ -40,7 +40,7 @@ unsigned Compile(GLenum stage, const std::string& preamble, std::string_view bod
 }  // namespace
 
 ShaderProgram::ShaderProgram(const ShaderSource& source, const std::vector<std::string>& keywords)
-    : _queue(source.Queue) {
+    : _queue(source.Queue), _cullBackFaces(source.CullBackFaces) {
     const std::string preamble = Preamble(source, keywords);
     const unsigned vertex = Compile(GL_VERTEX_SHADER, preamble, source.Vertex, source.Name);
     const unsigned fragment = Compile(GL_FRAGMENT_SHADER, preamble, source.Fragment, source.Name);

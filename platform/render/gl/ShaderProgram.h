@@ -25,6 +25,7 @@ public:
 
     void Use() const;
     RenderQueue Queue() const { return _queue; }
+    bool CullsBackFaces() const { return _cullBackFaces; }
     const std::vector<Uniform>& Uniforms() const { return _uniforms; }
     // -1 for a uniform the program does not use.
     int Location(std::string_view name) const;
@@ -34,6 +35,7 @@ private:
 
     unsigned _program = 0;
     RenderQueue _queue;
+    bool _cullBackFaces;
     std::vector<Uniform> _uniforms;
 };
 

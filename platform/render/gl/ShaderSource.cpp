@@ -152,7 +152,7 @@ const std::string FoggedVoxelFragment = std::string(FogFragment) + std::string(V
 const std::string FoggedModelFragment = std::string(FogFragment) + std::string(ModelFragment);
 
 const std::array<ShaderSource, 8> Sources = {{
-    {"VoxelOpaque", "", WorldVertex, FoggedVoxelFragment, RenderQueue::Opaque},
+    {"VoxelOpaque", "", WorldVertex, FoggedVoxelFragment, RenderQueue::Opaque, true},
     {"VoxelCutout", "VOXEL_CUTOUT", WorldVertex, FoggedVoxelFragment, RenderQueue::Cutout},
     {"VoxelTransparent", "VOXEL_TRANSPARENT", WorldVertex, FoggedVoxelFragment,
      RenderQueue::Transparent},

@@ -14,6 +14,8 @@ struct ShaderSource {
     std::string_view Vertex;
     std::string_view Fragment;
     RenderQueue Queue;
+    // For closed surfaces whose faces point out, as solid blocks: their back faces never show.
+    bool CullBackFaces = false;
 };
 
 // By material shader name ("VoxelOpaque", "Skydome", ...); null for a name it does not know.

@@ -258,6 +258,27 @@ TEST_F(RendererTest, DrawsAMeshRendererWithItsOwnMaterialWhereItsObjectStands) {
     ExpectNear(PixelAt(image, 80, 85), {51, 102, 204, 255});
 }
 
+// Solid blocks are closed and their faces point out: their backs are never drawn. Plants and
+// water are seen from both sides.
+TEST_F(RendererTest, OnlyOpaqueVoxelFacesAreLeftOutFromBehind) {
+    Mesh ceiling;  // faces down into the camera's view from above it
+    AddSquare(ceiling, -50, 0, 50, 60, 4, 255);
+    _camera->GetTransform().SetRotation(EulerRotation({-20, 0, 0}));  // looking up at it
+    struct Case {
+        const char* shader;
+        bool drawnFromBehind;
+    };
+    const Case cases[] = {{"VoxelOpaque", false}, {"VoxelCutout", true}, {"Model", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shader);
+        const std::shared_ptr<Material> materials[] = {Voxel(c.shader)};
+        const DrawItem items[] = {{&ceiling, materials}};
+        const Color32 seen = PixelAt(Draw(items), 80, 10);
+        const Color32 sky{51, 102, 204, 255};
+        EXPECT_EQ(seen != sky, c.drawnFromBehind) << +seen.r << ", " << +seen.g << ", " << +seen.b;
+    }
+}
+
 TEST_F(RendererTest, UploadsAMeshAgainWhenItChanges) {
     const std::shared_ptr<Material> materials[] = {Voxel("VoxelOpaque")};
     Mesh grown;  // a static mesh that gets a second square
