@@ -16,7 +16,8 @@ namespace Platform {
 class CharacterController : public Collider {
 public:
     // Moves by `motion` (world units), in three passes: up (with the step offset), sideways,
-    // then down. Fires ColliderHit for what it hit once the object is in its new place.
+    // then down. Fires ColliderHit for each collider it hit once the object is in its new
+    // place; Velocity then still gives the previous move's.
     CollisionFlags Move(const glm::vec3& motion);
     // Moves horizontally at `speed` (units per second; y is ignored) for this frame's or this
     // physics step's duration, with gravity; true when grounded afterwards.
@@ -55,6 +56,8 @@ protected:
     bool IsKinematic() const override { return true; }
 
 private:
+    float ShapeRadius() const;
+
     float _radius = 0.5f;
     float _height = 2.0f;
     float _slopeLimit = 45.0f;

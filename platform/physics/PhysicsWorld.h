@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
@@ -66,6 +67,7 @@ private:
     // Colliders in the world on their own, not moved by a rigid body.
     std::vector<Collider*> _colliders;
     std::vector<Rigidbody*> _bodies;
+    std::size_t _addedSinceTidy = 0;
 };
 
 }  // namespace Platform
