@@ -4,8 +4,9 @@
 
 namespace Platform {
 
-// Hears for the scene from its object, usually the camera. While it is enabled the backend's
-// listener follows its position and orientation; disabled, nothing is heard.
+// Hears for the scene from its object, usually the camera. The listener enabled last hears:
+// the backend's listener follows its position and orientation. With none enabled, nothing is
+// heard.
 class AudioListener : public Component {
 protected:
     void OnEnable() override;
