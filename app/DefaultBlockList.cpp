@@ -34,16 +34,17 @@ void RegisterTemplateComponents(Platform::ComponentRegistry& registry) {
     VoxelEngine::Utils::RegisterCommonComponents(registry);
 }
 
-void CacheBuiltinBundle() {
-    if (AssetBundleCache::IsAssetBundleCached(BuiltinBundleName)) {
+}  // namespace
+
+void OpenBuiltinBundle(const std::string& name) {
+    if (AssetBundleCache::IsAssetBundleCached(name)) {
         return;
     }
     // The set-up's log lines are for the game, not for a tool's output.
     const Platform::LogCapture quiet;
     const std::string version =
         AssetBundleSetupResolverFactory::CreateAssetBundleSetupResolver()->GetAssetBundleVersion();
-    FileAssetBundleLoader loader(BuiltinBundleName,
-                                 AssetBundleManager::EmbeddedAssetBundleBasePath(version));
+    FileAssetBundleLoader loader(name, AssetBundleManager::EmbeddedAssetBundleBasePath(version));
     try {
         loader.Start();
     } catch (const InvalidAssetBundleException& e) {
@@ -57,12 +58,10 @@ void CacheBuiltinBundle() {
     }
 }
 
-}  // namespace
-
 std::shared_ptr<VoxelEngine::BlockBaseList> LoadDefaultBlockList(Platform::Engine& engine) {
     RegisterAssetDecoders();
     RegisterTemplateComponents(engine.Registry());
-    CacheBuiltinBundle();
+    OpenBuiltinBundle(BuiltinBundleName);
     auto list = engine.Assets().Find<VoxelEngine::BlockBaseList>("BlockBaseList");
     if (list == nullptr) {
         throw ContentError(

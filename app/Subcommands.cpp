@@ -4,11 +4,8 @@ namespace Tarrowind {
 
 std::vector<Subcommand> AddSubcommands(CLI::App& app) {
     return {
-        AddBundleCommand(app),
-        AddEditCommand(app),
-        AddGenerateCommand(app),
-        AddInspectCommand(app),
-        AddRenderCommand(app),
+        AddBundleCommand(app),  AddEditCommand(app), AddGenerateCommand(app),
+        AddInspectCommand(app), AddPlayCommand(app), AddRenderCommand(app),
     };
 }
 

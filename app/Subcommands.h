@@ -23,6 +23,9 @@ Subcommand AddGenerateCommand(CLI::App& app);
 // tarrowind inspect FILE info|block X Y Z|column X Z
 Subcommand AddInspectCommand(CLI::App& app);
 
+// tarrowind play [--world ID] [--size WxH] [--fullscreen] [--headless --frames N]
+Subcommand AddPlayCommand(CLI::App& app);
+
 // tarrowind render FILE --out FILE.png [--size WxH] [--camera X,Y,Z] [--look YAW,PITCH]
 //                   [--fov DEG] [--far UNITS] [--bundle-world ID]
 Subcommand AddRenderCommand(CLI::App& app);

@@ -288,7 +288,7 @@ void ClipPlayer::Sample() {
 }
 
 void ClipPlayer::OnUpdate() {
-    Advance(Time().deltaTime);
+    Advance(Time().deltaTime * _speed);
 }
 
 void ClipPlayer::Advance(float seconds) {

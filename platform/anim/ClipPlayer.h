@@ -50,6 +50,9 @@ public:
     // The current clip's share of the pose: rises from 0 to 1 over a cross-fade, else 1.
     float FadeWeight() const;
 
+    // Factor on game time for the clips' advance: 0 holds the pose where it is.
+    float Speed() const { return _speed; }
+    void SetSpeed(float speed) { _speed = speed; }
     // Applies the pose of the current time to the transforms now.
     void Sample();
 
@@ -83,6 +86,7 @@ private:
     PlayState _previous;  // fading out; no clip when the fade began from a still pose
     bool _playing = false;
     bool _fading = false;
+    float _speed = 1;
     float _fadeElapsed = 0;
     float _fadeDuration = 0;
     std::vector<FadeStart> _fadeStart;

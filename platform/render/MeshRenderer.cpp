@@ -31,6 +31,13 @@ const std::shared_ptr<Material>& MeshRenderer::GetMaterial() {
     return _material;
 }
 
+std::span<const std::shared_ptr<Material>> MeshRenderer::DrawnMaterials() {
+    if (!_sharedMaterials.empty()) {
+        return _sharedMaterials;
+    }
+    return std::span(&GetMaterial(), 1);
+}
+
 void MeshRenderer::VisitFields(FieldVisitor& visitor) {
     visitor.Field("_material", _description);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/render/MaterialDescription.h"
@@ -22,6 +23,18 @@ public:
 
     Mesh& GetMesh() { return _mesh; }
     const Mesh& GetMesh() const { return _mesh; }
+    // A mesh another component keeps, such as a chunk's, drawn in place of its own; null goes
+    // back to its own.
+    void SetSharedMesh(std::shared_ptr<const Mesh> mesh) { _sharedMesh = std::move(mesh); }
+    // What the backends draw: the shared mesh when there is one.
+    const Mesh& DrawnMesh() const { return _sharedMesh != nullptr ? *_sharedMesh : _mesh; }
+    // One material per submesh, in place of its own material (a null one skips its submesh);
+    // an empty list goes back to its own.
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+        _sharedMaterials = std::move(materials);
+    }
+    // What the backends draw with, by submesh.
+    std::span<const std::shared_ptr<Material>> DrawnMaterials();
     // This renderer's own material, made from the "_material" description on first use and
     // never shared with another renderer, so that its values can differ per instance.
     const std::shared_ptr<Material>& GetMaterial();
@@ -37,7 +50,9 @@ private:
 
     MaterialDescription _description;
     Mesh _mesh;
+    std::shared_ptr<const Mesh> _sharedMesh;
     std::shared_ptr<Material> _material;
+    std::vector<std::shared_ptr<Material>> _sharedMaterials;
     int _enabledIndex = -1;  // place in Enabled(), -1 when not there
 };
 

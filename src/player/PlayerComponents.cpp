@@ -1,6 +1,7 @@
 #include "player/PlayerComponents.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "player/FirstPersonController.h"
 #include "player/FlyButtonHandler.h"
 #include "player/FlyToggleKey.h"
 #include "player/Hitbox.h"
@@ -20,6 +21,7 @@ void RegisterPlayerComponents(Platform::ComponentRegistry& registry) {
     registry.Register<VirtualJoystickController>();
     registry.Register<LongPressFeedBackController>();
     registry.Register<Events::VoxelInputEvents>();
+    registry.Register<FirstPersonController>();
     registry.Register<FlyToggleKey>();
 }
 

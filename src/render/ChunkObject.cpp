@@ -2,8 +2,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "render/ChunkRenderer.h"
 #include "voxel/BlockTypes.h"
 #include "voxel/Chunk.h"
@@ -18,6 +20,12 @@ void ChunkObject::RebuildMesh(Chunk& chunk) {
         }
     }
     ChunkRenderer::Render(chunk, *this);
+    if (Platform::MeshRenderer* renderer = Object().GetComponent<Platform::MeshRenderer>()) {
+        renderer->SetSharedMesh(_chunkMesh);
+    }
+    if (Platform::MeshCollider* collider = Object().GetComponent<Platform::MeshCollider>()) {
+        collider->SetMesh(_chunkCollider);
+    }
 }
 
 void ChunkObject::OnCreate() {
@@ -25,6 +33,9 @@ void ChunkObject::OnCreate() {
         _materials = MaterialsOfSelectedWorld();
     }
     _chunkRenderer = *_materials;
+    if (Platform::MeshRenderer* renderer = Object().GetComponent<Platform::MeshRenderer>()) {
+        renderer->SetSharedMaterials({_chunkRenderer.begin(), _chunkRenderer.end()});
+    }
 }
 
 void ChunkObject::SetDirty() {

@@ -17,7 +17,8 @@ namespace VoxelEngine {
 class Chunk;
 
 // Shows one chunk: holds its render mesh, the collision mesh of its collider and its renderer's
-// materials, and rebuilds both meshes in the after-update pass of the frame after the chunk was
+// materials, hands them to the renderer and the mesh collider on its object, and rebuilds both
+// meshes in the after-update pass of the frame after the chunk was
 // marked dirty, at most once a frame however many marks came. Main thread only.
 class ChunkObject : public Platform::Component, public IChunkObject {
 public:

@@ -8,27 +8,18 @@
 #include "assets/RegisterAssetDecoders.h"
 #include "catalogue/CatalogueAssetLoader.h"
 #include "catalogue/WorldSelectionList.h"
-#include "common/CommonComponents.h"
 #include "content/BuiltContent.h"
-#include "platform/anim/AnimComponents.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/NativeClassRegistry.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderComponents.h"
-#include "platform/ui/UiComponents.h"
-#include "render/ModelComponents.h"
-#include "render/PerformanceManagerComponents.h"
-#include "render/RenderGameComponents.h"
+#include "scenes/GameComponents.h"
 #include "services/PluginAndroid.h"
-#include "session/SessionComponents.h"
 #include "session/VoxelWorldController.h"
-#include "terrain/TerrainComponents.h"
 #include "ui/UiAssetLoader.h"
 #include "voxel/ScopedDataFolder.h"
-#include "voxel/VoxelComponents.h"
 #include "voxel/WorldData.h"
 
 namespace VoxelGame {
@@ -51,7 +42,7 @@ protected:
         Platform::NativeClassRegistry::Register(
             CrashClassName(),
             {{"log", [](const Platform::NativeArguments&) { return Platform::NativeValue{}; }}});
-        RegisterComponents(engine.Registry());
+        RegisterGameComponents(engine.Registry());
         ZivGames::AssetBundleSystem::RegisterAssetDecoders();
         RegisterUiAssetDecoders();
         RegisterCatalogueAssetDecoders();
@@ -67,20 +58,6 @@ protected:
         VoxelEngine::BaseWorldController::SetVoxelPlayerData(std::nullopt);
         Platform::NativeClassRegistry::Unregister(CrashClassName());
         Platform::DeviceInfo::Reset();
-    }
-
-    static void RegisterComponents(Platform::ComponentRegistry& registry) {
-        registry.Register<Platform::Camera>();
-        Platform::RegisterRenderComponents(registry);
-        Platform::RegisterAnimComponents(registry);
-        Platform::Ui::RegisterUiComponents(registry);
-        VoxelEngine::RegisterVoxelComponents(registry);
-        VoxelEngine::RegisterRenderGameComponents(registry);
-        VoxelEngine::RegisterModelComponents(registry);
-        VoxelEngine::RegisterPerformanceManagerComponents(registry);
-        VoxelEngine::RegisterTerrainComponents(registry);
-        VoxelEngine::Utils::RegisterCommonComponents(registry);
-        RegisterSessionComponents(registry);
     }
 
     void ChooseWorld(const std::string& worldId) {
@@ -130,7 +107,13 @@ TEST_F(WorldSceneTest, ThePackedSceneLoadsTheChosenWorldAndHandsItOver) {
     ASSERT_NE(camera, nullptr);
     const Platform::Transform& player = *camera->GetTransform().Parent();
     EXPECT_EQ(player.Object().Name(), "Player");
-    EXPECT_EQ(player.Position(), data->SpawnPosition());
+    // Put at the spawn point once the world was built, the body has been falling onto the
+    // ground since.
+    const glm::vec3 spawn = data->SpawnPosition();
+    EXPECT_FLOAT_EQ(player.Position().x, spawn.x);
+    EXPECT_FLOAT_EQ(player.Position().z, spawn.z);
+    EXPECT_LE(player.Position().y, spawn.y);
+    EXPECT_GT(player.Position().y, spawn.y - 2.0f);
     EXPECT_TRUE(engine.Find("PerformanceManager")->ActiveSelf());
     EXPECT_FALSE(loadingScreen->ActiveSelf());
 }

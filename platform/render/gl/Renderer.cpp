@@ -124,7 +124,7 @@ void Renderer::Draw(RenderTarget& target) {
 }
 
 DrawItem Renderer::ItemOf(MeshRenderer& renderer) {
-    return {&renderer.GetMesh(), std::span(&renderer.GetMaterial(), 1),
+    return {&renderer.DrawnMesh(), renderer.DrawnMaterials(),
             renderer.GetTransform().LocalToWorldMatrix(), renderer.Object().Layer()};
 }
 

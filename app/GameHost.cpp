@@ -1,0 +1,138 @@
+#include "GameHost.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <vector>
+
+#include "DefaultBlockList.h"
+#include "assets/RegisterAssetDecoders.h"
+#include "catalogue/CatalogueAssetLoader.h"
+#include "catalogue/WorldSelectionList.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/DesktopBinding.h"
+#include "platform/input/Window.h"
+#include "platform/io/AppPaths.h"
+#include "platform/render/gl/SceneRenderer.h"
+#include "platform/render/gl/WindowTarget.h"
+#include "scenes/GameComponents.h"
+#include "services/PluginAndroid.h"
+#include "session/BaseWorldController.h"
+#include "ui/UiAssetLoader.h"
+#include "voxel/WorldData.h"
+
+namespace Tarrowind {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* WorldBundle = "voxelplayerworldembedded_v1";
+constexpr const char* SceneBundle = "tarrowindscenes";
+constexpr const char* WorldScene = "TarrowindPlayer";
+// A headless frame: the game's target frame rate.
+constexpr float HeadlessFrame = 1.0f / 60.0f;
+
+}  // namespace
+
+GameHost::GameHost(const GameOptions& options)
+    : _settings(Platform::AppPaths::Current().SettingsFile()), _headless(options.headless) {
+    VoxelGame::RegisterGameComponents(_engine.Registry());
+    ZivGames::AssetBundleSystem::RegisterAssetDecoders();
+    VoxelGame::RegisterUiAssetDecoders();
+    VoxelGame::RegisterCatalogueAssetDecoders();
+    ZivGames::NativePlugins::PluginAndroid::RegisterNativeClasses();
+    OpenBuiltinBundle(WorldBundle);
+    OpenBuiltinBundle(SceneBundle);
+    if (!_headless) {
+        StartWindow(options);
+    }
+    Platform::AudioSystem::Start(_headless ? Platform::AudioSystem::Kind::Null
+                                           : Platform::AudioSystem::Kind::OpenAl);
+    _engine.inputStage = [this] { PollInput(); };
+}
+
+GameHost::~GameHost() {
+    _engine.inputStage = nullptr;
+    _engine.renderStage = nullptr;
+}
+
+void GameHost::StartWindow(const GameOptions& options) {
+    Platform::WindowOptions window;
+    window.size = options.size;
+    window.fullscreen = options.fullscreen;
+    _window = std::make_unique<Platform::Window>(window, _engine, _keyboard, _ui.Pointers());
+    // The touch controls read the left mouse button as a finger: tap, hold and drag to look.
+    _window->Events().SetMouseAsTouch(true);
+    _target = std::make_unique<Platform::GL::WindowTarget>(*_window);
+    _renderer = std::make_unique<Platform::GL::SceneRenderer>(_engine, &_ui);
+    _renderer->Install(*_target);
+    _binding = std::make_unique<Platform::DesktopBinding>(_settings);
+}
+
+void GameHost::OpenWorld(const std::string& worldId) {
+    auto list = _engine.Assets().Find<VoxelGame::WorldSelectionList>("WorldSelectionList");
+    if (list == nullptr) {
+        throw ContentError("the built-in bundle has no world catalogue");
+    }
+    std::vector<std::string> ids;
+    for (VoxelGame::WorldSelectionConfig& config : list->Configs()) {
+        const auto& data = config.VoxelWorldData();
+        if (data == nullptr) {
+            continue;
+        }
+        if (worldId.empty() || data->WorldId() == worldId) {
+            VoxelEngine::BaseWorldController::SetVoxelPlayerData(config);
+            _engine.Scenes().LoadScene(WorldScene);
+            return;
+        }
+        ids.push_back(data->WorldId());
+    }
+    throw ContentError(
+        fmt::format("no catalogue world {} (there are: {})", worldId, fmt::join(ids, ", ")));
+}
+
+void GameHost::PollInput() {
+    if (_window != nullptr) {
+        _window->PumpEvents();
+        _ui.SetScreenSize(_window->PixelSize());
+    }
+    _ui.Update();
+    if (_binding != nullptr) {
+        _binding->Update(_engine.Input(), _keyboard, _window->Events().Mouse());
+    }
+}
+
+bool GameHost::ShouldQuit() const {
+    return _window != nullptr && _window->QuitRequested();
+}
+
+void GameHost::Run(int frames) {
+    Clock::time_point last = Clock::now();
+    for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+        if (ShouldQuit()) {
+            break;
+        }
+        float delta = HeadlessFrame;
+        if (!_headless) {
+            const Clock::time_point now = Clock::now();
+            delta = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        _engine.RunFrame(delta);
+        if (_window != nullptr) {
+            _window->SwapBuffers();
+        }
+    }
+    LeaveScenes();
+}
+
+void GameHost::LeaveScenes() {
+    for (Platform::Scene* scene : _engine.Scenes().LoadedScenes()) {
+        _engine.Scenes().UnloadScene(*scene);
+    }
+    _engine.RunFrame(0.0f);
+    VoxelEngine::BaseWorldController::SetVoxelPlayerData(std::nullopt);
+}
+
+}  // namespace Tarrowind

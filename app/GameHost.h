@@ -1,0 +1,69 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/input/Keyboard.h"
+#include "platform/ui/UiSystem.h"
+
+namespace Platform {
+class DesktopBinding;
+class Touches;
+class Window;
+namespace GL {
+class SceneRenderer;
+class WindowTarget;
+}  // namespace GL
+}  // namespace Platform
+
+namespace Tarrowind {
+
+struct GameOptions {
+    glm::ivec2 size{1280, 720};
+    bool fullscreen = false;
+    // The null backends and no window: for tests and profiling.
+    bool headless = false;
+};
+
+// The running game: an engine with every component kind of the game, the built-in bundles, and
+// either a window with the OpenGL renderer, sound, the keyboard and mouse binding, or nothing
+// but the frame loop.
+class GameHost {
+public:
+    // Throws ContentError when the built-in bundles are missing, std::runtime_error when no
+    // window opens.
+    explicit GameHost(const GameOptions& options);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    Platform::Engine& GetEngine() { return _engine; }
+
+    // Opens the world scene for the catalogue world with the id (empty: the first). Throws
+    // ContentError for an unknown id, naming the ones there are.
+    void OpenWorld(const std::string& worldId);
+    // Runs frames until the window closes, or `frames` frames when it is 0 or more, then leaves
+    // the world scene, which saves the world.
+    void Run(int frames);
+
+private:
+    void StartWindow(const GameOptions& options);
+    void PollInput();
+    bool ShouldQuit() const;
+    void LeaveScenes();
+
+    Platform::Engine _engine;
+    Platform::SettingsStore _settings;
+    Platform::Keyboard _keyboard{_engine.Time()};
+    Platform::Ui::UiSystem _ui{_engine};
+    std::unique_ptr<Platform::Window> _window;
+    std::unique_ptr<Platform::GL::WindowTarget> _target;
+    std::unique_ptr<Platform::GL::SceneRenderer> _renderer;
+    std::unique_ptr<Platform::DesktopBinding> _binding;
+    bool _headless;
+};
+
+}  // namespace Tarrowind
