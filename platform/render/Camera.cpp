@@ -1,6 +1,8 @@
 #include "platform/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/FieldVisitor.h"
@@ -57,6 +59,19 @@ glm::mat4 Camera::ProjectionMatrix() const {
 
 glm::mat4 Camera::CullingMatrix() const {
     return _cullingMatrix ? *_cullingMatrix : ProjectionMatrix() * WorldToCameraMatrix();
+}
+
+Camera::Ray Camera::ScreenPointToRay(const glm::vec2& screenPoint) const {
+    glm::vec2 ndc(0.0f);
+    if (_pixelWidth > 0 && _pixelHeight > 0) {
+        ndc = screenPoint / glm::vec2(_pixelWidth, _pixelHeight) * 2.0f - 1.0f;
+    }
+    // The object looks along its own +z, with x to the right of the view.
+    const float halfHeight = std::tan(glm::radians(_fieldOfView) * 0.5f);
+    const glm::vec3 local(ndc.x * halfHeight * _aspect, ndc.y * halfHeight, 1.0f);
+    const Transform& transform = GetTransform();
+    const glm::vec3 toNearPlane = transform.Rotation() * (local * _nearClipPlane);
+    return {transform.Position() + toNearPlane, glm::normalize(toNearPlane)};
 }
 
 int Camera::AddPreCullHandler(Handler handler) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <functional>
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <optional>
 #include <vector>
@@ -16,6 +18,11 @@ class Camera : public Component {
 public:
     using Handler = std::function<void(Camera&)>;
     static constexpr int LayerCount = 32;
+
+    struct Ray {
+        glm::vec3 origin{0.0f};
+        glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
+    };
 
     ~Camera() override;
 
@@ -50,6 +57,10 @@ public:
     glm::mat4 CullingMatrix() const;
     void SetCullingMatrix(const glm::mat4& matrix) { _cullingMatrix = matrix; }
     void ResetCullingMatrix() { _cullingMatrix.reset(); }
+
+    // The ray from the near plane through a point in pixels of the camera's pixel size, y up from
+    // the bottom-left corner. Without a pixel size, through the middle of the view.
+    Ray ScreenPointToRay(const glm::vec2& screenPoint) const;
 
     // Fired by the render pass before culling and before drawing; the ids remove them.
     int AddPreCullHandler(Handler handler);

@@ -1,6 +1,12 @@
 #include "player/PlayerComponents.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "player/CharacterSkills.h"
+#include "player/CharacterSoundController.h"
+#include "player/CharacterToolDrill.h"
+#include "player/CharacterToolNone.h"
+#include "player/CharacterToolPickaxe.h"
+#include "player/CharacterToolTNT.h"
 #include "player/FirstPersonController.h"
 #include "player/FlyButtonHandler.h"
 #include "player/FlyToggleKey.h"
@@ -23,6 +29,12 @@ void RegisterPlayerComponents(Platform::ComponentRegistry& registry) {
     registry.Register<Events::VoxelInputEvents>();
     registry.Register<FirstPersonController>();
     registry.Register<FlyToggleKey>();
+    registry.Register<VoxelGame::Character::CharacterSkills>();
+    registry.Register<VoxelGame::Character::CharacterSoundController>();
+    registry.Register<VoxelGame::Character::CharacterToolNone>();
+    registry.Register<VoxelGame::Character::CharacterToolPickaxe>();
+    registry.Register<VoxelGame::Character::CharacterToolDrill>();
+    registry.Register<VoxelGame::Character::CharacterToolTNT>();
 }
 
 }  // namespace VoxelEngine
