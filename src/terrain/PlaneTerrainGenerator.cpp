@@ -4,13 +4,6 @@
 
 namespace VoxelEngine {
 
-namespace {
-
-// What the common loop passes as the surface height; the plane's rule ignores it.
-constexpr int PlaneHeight = 4;
-
-}  // namespace
-
 Platform::Task PlaneTerrainGenerator::CreateWorldFromSeed(World& world) {
     return GenerateSlabs(world, false);
 }
@@ -38,7 +31,7 @@ void PlaneTerrainGenerator::CreateColumn(World& world, int x, int y, int z, int 
 void PlaneTerrainGenerator::FillSlab(World& world, int x) {
     for (int z = 0; z < world.WorldVisibleSizeZ(); ++z) {
         for (int y = 0; y < world.WorldVisibleSizeY(); ++y) {
-            CreateColumn(world, x, y, z, PlaneHeight);
+            Place(world, x, y, z, ColumnRule(y));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
@@ -193,14 +194,19 @@ inline void Block::SetLight(int light) {
     }
 }
 
+// The fields in two words, in their order: two stores rather than one a field.
 inline void Block::StoreInSlot(const Block& source, Chunk& chunk) {
-    _chunk = &chunk;
-    visited = source.visited;
-    _byteType = source._byteType;
-    _wx = source._wx;
-    _wy = source._wy;
-    _wz = source._wz;
-    _light = source._light;
+    const auto address = reinterpret_cast<std::uintptr_t>(&chunk);
+    const std::uint64_t head = (address & ((std::uint64_t{1} << 48) - 1)) |
+                               std::uint64_t{source.visited} << 48 |
+                               std::uint64_t{source._byteType} << 56;
+    const std::uint64_t tail = std::uint64_t{static_cast<std::uint16_t>(source._wx)} |
+                               std::uint64_t{static_cast<std::uint16_t>(source._wy)} << 16 |
+                               std::uint64_t{static_cast<std::uint16_t>(source._wz)} << 32 |
+                               std::uint64_t{source._light} << 48;
+    std::memcpy(static_cast<void*>(this), &head, sizeof(head));
+    std::memcpy(static_cast<void*>(reinterpret_cast<char*>(this) + sizeof(head)), &tail,
+                sizeof(tail));
 }
 
 }  // namespace VoxelEngine
