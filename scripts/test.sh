@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test, then the same tests again in an
-# address- and undefined-behaviour-sanitizer build.
+# Installs what is missing, then builds and runs every test once, in an optimised build with the
+# address and undefined-behaviour sanitizers (one build keeps the run well inside CI's time on
+# two cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,19 +11,14 @@ jobs=$(nproc)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-echo "== Build and test"
-# Without debug information: the tests report file and line themselves, and the build is
-# much quicker on a small machine.
-bash scripts/build.sh build -DTARROWIND_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g0 -DNDEBUG"
-ctest --test-dir build --output-on-failure -j "$jobs"
+echo "== Build (sanitizers on, optimised, line tables only)"
+bash scripts/build.sh build-check -DTARROWIND_WERROR=ON -DTARROWIND_SANITIZE=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 
-echo "== Sanitizer build and test"
-# Unoptimised with line tables only: enough for the sanitizers' reports, and a quicker build.
-bash scripts/build.sh build-sanitize -DTARROWIND_WERROR=ON -DTARROWIND_SANITIZE=ON \
-    -DTARROWIND_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1"
+echo "== Test"
 # LeakSanitizer's scan at exit can fault on the threads of Mesa's software renderer, so the
-# OpenGL tests run there without the leak check; the other sanitizers stay on for them.
-gl_tests='^(RendererTest|RenderCommandTest|SceneRendererTest|UiRendererTest|CameraCaptureTest|CaptureScreenshotGlTest)\.'
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -E "$gl_tests"
+# OpenGL tests run without the leak check; the other sanitizers stay on for them.
+gl_tests='^(RendererTest|RenderCommandTest|SceneRendererTest|UiRendererTest|CameraCaptureTest|CaptureScreenshotGlTest|WindowTest|PlayWindowTest)\.'
+ctest --test-dir build-check --output-on-failure -j "$jobs" -E "$gl_tests"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 \
-    ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -R "$gl_tests"
+    ctest --test-dir build-check --output-on-failure -j "$jobs" -R "$gl_tests"

@@ -35,7 +35,9 @@ struct MemoryFile {
         MemoryFile& self = Of(file);
         const sf_count_t available = std::max<sf_count_t>(0, Length(file) - self.position);
         const sf_count_t read = std::min(count, available);
-        std::memcpy(target, self.bytes.data() + self.position, std::size_t(read));
+        if (read > 0) {
+            std::memcpy(target, self.bytes.data() + self.position, std::size_t(read));
+        }
         self.position += read;
         return read;
     }
