@@ -12,8 +12,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 echo "== Build (sanitizers on, optimised, line tables only)"
+# The benchmarks are left out: they are timed in a plain build (see the README).
 bash scripts/build.sh build-check -DTARROWIND_WERROR=ON -DTARROWIND_SANITIZE=ON \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+    -DTARROWIND_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 
 echo "== Test"
 # LeakSanitizer's scan at exit can fault on the threads of Mesa's software renderer, so the
