@@ -52,6 +52,13 @@ public:
     void SetUVs(int channel, std::span<const glm::vec2> uvs);
     std::span<glm::vec2> ResizeUVs(int channel, std::size_t count);
 
+    // How far each list can be resized without allocating.
+    std::size_t VertexCapacity() const { return _vertices->capacity(); }
+    std::size_t ColorCapacity() const { return _colors.capacity(); }
+    std::size_t UVCapacity(int channel) const { return _uvs[channel].capacity(); }
+    // The submesh must be below SubMeshCount.
+    std::size_t TriangleCapacity(int subMesh) const { return _subMeshes[subMesh]->capacity(); }
+
     int SubMeshCount() const { return _subMeshCount; }
     // New submeshes start empty; submeshes beyond the new count are emptied (a shared list for
     // both meshes).

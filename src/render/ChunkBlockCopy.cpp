@@ -1,5 +1,7 @@
 #include "render/ChunkBlockCopy.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -12,39 +14,17 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "cells hold the world bytes' order");
 
-// Of four cells in one word: a 1 in bit 0 of each 16-bit lane whose type is neither Air nor
-// Height (252, 253: equal but for bit 0).
-constexpr std::uint64_t NotOpenLanes(std::uint64_t cells) {
-    constexpr std::uint64_t TypeBytes = 0x00FF00FF00FF00FFull;
-    constexpr std::uint64_t TypeBytesButBit0 = 0x00FE00FE00FE00FEull;
-    constexpr std::uint64_t Air = 0x0001000100010001ull * static_cast<std::uint8_t>(BlockType::Air);
+__m128i Load(const void* pointer) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(pointer));
+}
+
+// Of eight cells: all bits set in each 16-bit lane whose type is Air or Height (252, 253: equal
+// but for bit 0).
+__m128i OpenLanes(__m128i cells) {
     static_assert((static_cast<int>(BlockType::Air) ^ static_cast<int>(BlockType::Height)) == 1);
-    const std::uint64_t difference = (cells & TypeBytesButBit0) ^ Air;
-    // A lane of 1..255 carries into bit 8; none carries into the next lane.
-    return ((difference + TypeBytes) >> 8) & 0x0001000100010001ull;
+    const __m128i typesButBit0 = _mm_and_si128(cells, _mm_set1_epi16(0x00FE));
+    return _mm_cmpeq_epi16(typesButBit0, _mm_set1_epi16(static_cast<std::uint8_t>(BlockType::Air)));
 }
-
-static_assert(NotOpenLanes(0x00FC00FD00FE0000ull) == 0x0000000000010001ull);
-
-// Of four cells in one word: a 1 in bit 0 of each 16-bit lane whose type is one of the ordinary
-// opaque cubes Dirt .. Brick (0..6).
-constexpr std::uint64_t OpaqueLanes(std::uint64_t cells) {
-    constexpr std::uint64_t TypeBytes = 0x00FF00FF00FF00FFull;
-    constexpr std::uint64_t FromBrick =
-        0x0001000100010001ull * (0x100 - 1 - static_cast<std::uint8_t>(BlockType::Brick));
-    // A lane of 7..255 carries into bit 8; none carries into the next lane.
-    return (~((cells & TypeBytes) + FromBrick) >> 8) & 0x0001000100010001ull;
-}
-
-static_assert(OpaqueLanes(0x00FC000600070000ull) == 0x0000000100000001ull);
-
-// Bits 0..3 from the lanes' bit 0.
-constexpr std::uint8_t GatherLanes(std::uint64_t lanes) {
-    constexpr std::uint64_t Gather = (1ull << 48) | (1ull << 33) | (1ull << 18) | (1ull << 3);
-    return static_cast<std::uint8_t>((lanes * Gather) >> 48) & 0x0F;
-}
-
-static_assert(GatherLanes(0x0001000000010000ull) == 0b1010);
 
 // Bit c of byte r moves to bit r of byte c.
 constexpr std::uint64_t Transposed(std::uint64_t bits) {
@@ -99,35 +79,79 @@ struct ChunkBlockCopy::ShellSource {
 };
 
 void ChunkBlockCopy::StoreRows(Chunk& chunk) {
-    const ShellSource source(chunk.WorldRef());
-    for (int z = 0; z < Chunk::Size; ++z) {
-        for (int y = 0; y < Chunk::Size; ++y) {
-            StoreRow(source, chunk, y, z);
+    StoreRows(ShellSource(chunk.WorldRef()), chunk, 0, Chunk::Size - 1, [](auto store) {
+        for (int z = 0; z < Chunk::Size; ++z) {
+            for (int y = 0; y < Chunk::Size; ++y) {
+                store(y, z);
+            }
         }
-    }
+    });
     FindOccupied();
 }
 
 void ChunkBlockCopy::StoreShell(Chunk& chunk, bool leaveOutEnclosed) {
-    const ShellSource source(chunk.WorldRef());
-    for (int z = -1; z <= Chunk::Size; ++z) {
-        const bool wholeLayer = z == -1 || z == Chunk::Size;
-        for (int y = -1; y <= Chunk::Size; ++y) {
-            if (wholeLayer || y == -1 || y == Chunk::Size) {
-                StoreRow(source, chunk, y, z);
+    StoreRows(ShellSource(chunk.WorldRef()), chunk, -1, Chunk::Size, [](auto store) {
+        for (int z = -1; z <= Chunk::Size; ++z) {
+            const bool wholeLayer = z == -1 || z == Chunk::Size;
+            for (int y = -1; y <= Chunk::Size; ++y) {
+                if (wholeLayer || y == -1 || y == Chunk::Size) {
+                    store(y, z);
+                }
             }
         }
-    }
+    });
     SplitCells();
     if (leaveOutEnclosed) {
         LeaveOutEnclosed();
     }
 }
 
+// `rows` calls its argument with each (y, z), y and z from `low` to `high`. A row that lies
+// inside is copied whole; when all of them do, without asking row by row.
+template <class Rows>
+void ChunkBlockCopy::StoreRows(const ShellSource& source, Chunk& chunk, int low, int high,
+                               Rows rows) {
+    const int wx = chunk.Wx() - 1;
+    const bool wholeRows =
+        ShellSource::Within(wx, source.limitX) && ShellSource::Within(wx + Side - 1, source.limitX);
+    // The first row of the chunk itself, which lies inside when its rows do.
+    const std::uint8_t* origin =
+        wholeRows ? source.bytes + source.ByteIndex(wx, chunk.Wy(), chunk.Wz()) : nullptr;
+    const auto stepY = static_cast<std::ptrdiff_t>(2 * source.sizeX);
+    const auto stepZ = static_cast<std::ptrdiff_t>(2 * source.sizeXY);
+    const auto copy = [&](int y, int z) {
+        std::memcpy(&_cells[Index(-1, y, z)], origin + stepY * y + stepZ * z,
+                    Side * sizeof(std::uint16_t));
+    };
+    const auto inside = [&](int y, int z) {
+        return ShellSource::Within(chunk.Wy() + y, source.limitY) &&
+               ShellSource::Within(chunk.Wz() + z, source.limitZ);
+    };
+    if (wholeRows && inside(low, low) && inside(high, high)) [[likely]] {
+        rows(copy);
+        return;
+    }
+    rows([&](int y, int z) {
+        if (wholeRows && inside(y, z)) {
+            copy(y, z);
+        } else {
+            StorePartRow(source, chunk, y, z);
+        }
+    });
+}
+
+// Sixteen cells at a time: types to one list, lights (at least 51) to the other.
 void ChunkBlockCopy::SplitCells() {
-    for (int i = 0; i < CellCount; ++i) {
-        _types[i] = static_cast<std::uint8_t>(_cells[i] & 0xFF);
-        _lights[i] = static_cast<std::uint8_t>(std::max<int>(_cells[i] >> 8, Block::MinLight));
+    const __m128i typeBytes = _mm_set1_epi16(0x00FF);
+    const __m128i darkest = _mm_set1_epi8(static_cast<char>(Block::MinLight));
+    for (int i = 0; i < PaddedCount; i += 16) {
+        const __m128i low = Load(&_cells[i]);
+        const __m128i high = Load(&_cells[i + 8]);
+        const __m128i types =
+            _mm_packus_epi16(_mm_and_si128(low, typeBytes), _mm_and_si128(high, typeBytes));
+        const __m128i lights = _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&_types[i]), types);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&_lights[i]), _mm_max_epu8(lights, darkest));
     }
 }
 
@@ -154,20 +178,6 @@ void ChunkBlockCopy::Prefetch(const ShellSource& source, Chunk& chunk) {
     }
 }
 
-// x from -1 to 8: consecutive in the world bytes, as far as they lie inside.
-inline void ChunkBlockCopy::StoreRow(const ShellSource& source, Chunk& chunk, int y, int z) {
-    const int wy = chunk.Wy() + y;
-    const int wz = chunk.Wz() + z;
-    if (source.Inside(chunk.Wx() - 1, wy, wz) &&
-        ShellSource::Within(chunk.Wx() + Chunk::Size, source.limitX)) [[likely]] {
-        std::memcpy(&_cells[Index(-1, y, z)],
-                    source.bytes + source.ByteIndex(chunk.Wx() - 1, wy, wz),
-                    Side * sizeof(std::uint16_t));
-        return;
-    }
-    StorePartRow(source, chunk, y, z);
-}
-
 // A row that reaches beyond the world box or the chunk grid.
 void ChunkBlockCopy::StorePartRow(const ShellSource& source, Chunk& chunk, int y, int z) {
     const int wy = chunk.Wy() + y;
@@ -178,8 +188,11 @@ void ChunkBlockCopy::StorePartRow(const ShellSource& source, Chunk& chunk, int y
                      !ShellSource::Within(wz, source.world.WorldVisibleSizeZ()))) {
         // Every cell lies outside the world box: the world-bound sentinel.
         const Block& sentinel = source.world(chunk.Wx(), wy, wz);
-        std::fill_n(&_cells[Index(-1, y, z)], Side,
-                    static_cast<std::uint16_t>(sentinel.ByteType() | sentinel.Light() << 8));
+        const __m128i cells =
+            _mm_set1_epi16(static_cast<short>(sentinel.ByteType() | sentinel.Light() << 8));
+        // Ten cells: x = -1 .. 6 at once, then 7 and 8.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&_cells[Index(-1, y, z)]), cells);
+        _mm_storeu_si32(&_cells[Index(Chunk::Size - 1, y, z)], cells);
         return;
     }
     int first = Chunk::Size + 1;
@@ -217,66 +230,68 @@ void ChunkBlockCopy::StoreCell(const ShellSource& source, Chunk& chunk, int x, i
     _cells[index] = static_cast<std::uint16_t>(block.ByteType() | block.Light() << 8);
 }
 
+// Two rows of eight cells at a time.
 void ChunkBlockCopy::FindOccupied() {
-    std::uint64_t any = 0;
-    for (int y = 0; y < Chunk::Size; ++y) {
-        for (int z = 0; z < Chunk::Size; ++z) {
-            std::uint64_t words[2];
-            std::memcpy(words, &_cells[Index(0, y, z)], sizeof(words));
-            const std::uint8_t row =
-                GatherLanes(NotOpenLanes(words[0])) | GatherLanes(NotOpenLanes(words[1])) << 4;
-            _notOpen[y * Chunk::Size + z] = row;
-            any |= row;
+    unsigned any = 0;
+    for (int z = 0; z < Chunk::Size; ++z) {
+        for (int y = 0; y < Chunk::Size; y += 2) {
+            const __m128i open = _mm_packs_epi16(OpenLanes(Load(&_cells[Index(0, y, z)])),
+                                                 OpenLanes(Load(&_cells[Index(0, y + 1, z)])));
+            const unsigned rows = ~static_cast<unsigned>(_mm_movemask_epi8(open)) & 0xFFFF;
+            _notOpen[y * Chunk::Size + z] = static_cast<std::uint8_t>(rows);
+            _notOpen[(y + 1) * Chunk::Size + z] = static_cast<std::uint8_t>(rows >> 8);
+            any |= rows;
         }
     }
     _anyOccupied = any != 0 ? 1 : 0;
     StoreColumns(_notOpen);
 }
 
-// Bit x + 1 set where cell (x, y, z), x from -1 to 8, is an ordinary opaque cube.
+// Bit x + 1 set where cell (x, y, z), x from -1 to 8, is an ordinary opaque cube (0..Brick).
 inline std::uint16_t ChunkBlockCopy::OpaqueRow(int y, int z) const {
-    // Twelve cells: the row and two beyond it, which the padding covers at the end.
-    std::uint64_t words[3];
-    std::memcpy(words, &_cells[Index(-1, y, z)], sizeof(words));
-    const unsigned row = GatherLanes(OpaqueLanes(words[0])) |
-                         GatherLanes(OpaqueLanes(words[1])) << 4 |
-                         GatherLanes(OpaqueLanes(words[2])) << 8;
-    return static_cast<std::uint16_t>(row & 0x3FF);
+    // The row's ten types and six beyond it, which the padding covers at the end.
+    const __m128i types = Load(&_types[Index(-1, y, z)]);
+    const __m128i brick = _mm_set1_epi8(static_cast<char>(BlockType::Brick));
+    const __m128i opaque = _mm_cmpeq_epi8(_mm_min_epu8(types, brick), types);
+    return static_cast<std::uint16_t>(_mm_movemask_epi8(opaque) & 0x3FF);
 }
 
+// Eight rows along z at a time, a 16-bit lane each.
 void ChunkBlockCopy::LeaveOutEnclosed() {
+    // By (y + 1, z + 1); eight lanes of a layer lie side by side.
     std::array<std::uint16_t, Side * Side> opaque;
-    for (int z = -1; z <= Chunk::Size; ++z) {
-        for (int y = -1; y <= Chunk::Size; ++y) {
+    for (int y = -1; y <= Chunk::Size; ++y) {
+        for (int z = -1; z <= Chunk::Size; ++z) {
             opaque[(y + 1) * Side + (z + 1)] = OpaqueRow(y, z);
         }
     }
     LayerRows rows;
     for (int y = 0; y < Chunk::Size; ++y) {
-        for (int z = 0; z < Chunk::Size; ++z) {
-            const auto at = [&](int dy, int dz) -> unsigned {
-                return opaque[(y + 1 + dy) * Side + (z + 1 + dz)];
-            };
-            const unsigned self = at(0, 0);
-            const unsigned enclosed =
-                self & self << 1 & self >> 1 & at(1, 0) & at(-1, 0) & at(0, 1) & at(0, -1);
-            const auto hidden = static_cast<std::uint8_t>(enclosed >> 1);
-            rows[y * Chunk::Size + z] = _notOpen[y * Chunk::Size + z] & ~hidden;
-        }
+        const std::uint16_t* row = &opaque[(y + 1) * Side + 1];
+        const __m128i self = Load(row);
+        const __m128i besides = _mm_and_si128(_mm_slli_epi16(self, 1), _mm_srli_epi16(self, 1));
+        const __m128i aboveAndBelow = _mm_and_si128(Load(row + Side), Load(row - Side));
+        const __m128i frontAndBack = _mm_and_si128(Load(row + 1), Load(row - 1));
+        const __m128i enclosed =
+            _mm_and_si128(_mm_and_si128(self, besides), _mm_and_si128(aboveAndBelow, frontAndBack));
+        // Bits 1..8 (x = 0..7) at most: a byte a lane once shifted.
+        const __m128i hidden = _mm_packus_epi16(_mm_srli_epi16(enclosed, 1), _mm_setzero_si128());
+        const __m128i notOpen =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&_notOpen[y * Chunk::Size]));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&rows[y * Chunk::Size]),
+                         _mm_andnot_si128(hidden, notOpen));
     }
     StoreColumns(rows);
 }
 
-// Rows of the chunk run along x; their bits are turned into columns along z, one byte per
-// (x, y).
+// Rows of the chunk run along x; each layer's bits are turned into columns along z, one byte
+// per x.
 void ChunkBlockCopy::StoreColumns(const LayerRows& rows) {
     for (int y = 0; y < Chunk::Size; ++y) {
         std::uint64_t layer;
         std::memcpy(&layer, &rows[y * Chunk::Size], sizeof(layer));
         const std::uint64_t columns = Transposed(layer);
-        for (int x = 0; x < Chunk::Size; ++x) {
-            _occupied[x * Chunk::Size + y] = static_cast<std::uint8_t>(columns >> (8 * x));
-        }
+        std::memcpy(&_occupied[y * Chunk::Size], &columns, sizeof(columns));
     }
 }
 

@@ -45,6 +45,9 @@ public:
         return (x + 1) * StepX + (y + 1) * StepY + (z + 1) * StepZ;
     }
     BlockType Type(int index) const { return static_cast<BlockType>(_types[index]); }
+    // Type bytes and light bytes by index.
+    const std::uint8_t* Types() const { return _types.data(); }
+    const std::uint8_t* Lights() const { return _lights.data(); }
     // 51..255.
     std::uint8_t Light(int index) const { return _lights[index]; }
     BlockType Type(int x, int y, int z) const { return Type(Index(x, y, z)); }
@@ -52,18 +55,19 @@ public:
 
     // Bit z set where the chunk's own block (x, y, z) is neither Air nor Height (nor left out as
     // enclosed).
-    std::uint8_t Occupied(int x, int y) const { return _occupied[x * Chunk::Size + y]; }
+    std::uint8_t Occupied(int x, int y) const { return _occupied[y * Chunk::Size + x]; }
     // Every block of the chunk itself is Air or Height.
     bool Empty() const { return _anyOccupied == 0; }
 
 private:
     struct ShellSource;
+    using LayerRows = std::array<std::uint8_t, Chunk::Size * Chunk::Size>;
 
     static void Prefetch(const ShellSource& source, Chunk& chunk);
-    void StoreRow(const ShellSource& source, Chunk& chunk, int y, int z);
+    template <class Rows>
+    void StoreRows(const ShellSource& source, Chunk& chunk, int low, int high, Rows rows);
     void StorePartRow(const ShellSource& source, Chunk& chunk, int y, int z);
     void StoreCell(const ShellSource& source, Chunk& chunk, int x, int y, int z);
-    using LayerRows = std::array<std::uint8_t, Chunk::Size * Chunk::Size>;
 
     void FindOccupied();
     std::uint16_t OpaqueRow(int y, int z) const;
@@ -72,14 +76,16 @@ private:
     void SplitCells();
 
     static constexpr int CellCount = Side * Side * Side;
+    // Whole groups of 16 cells, which the split reads and writes at once.
+    static constexpr int PaddedCount = (CellCount + 15) / 16 * 16;
 
     // As copied: type in the low byte, light in the high byte.
-    // Two cells beyond the last row, so that a row reads whole words.
-    std::array<std::uint16_t, CellCount + 2> _cells{};
-    std::array<std::uint8_t, CellCount> _types{};
-    std::array<std::uint8_t, CellCount> _lights{};
+    std::array<std::uint16_t, PaddedCount> _cells{};
+    std::array<std::uint8_t, PaddedCount> _types{};
+    std::array<std::uint8_t, PaddedCount> _lights{};
     // Bits x of the chunk's rows (y, z) that are neither Air nor Height.
     LayerRows _notOpen{};
+    // Bits z of the chunk's columns (x, y) to visit, by y then x.
     std::array<std::uint8_t, Chunk::Size * Chunk::Size> _occupied{};
     std::uint8_t _anyOccupied = 0;
 };

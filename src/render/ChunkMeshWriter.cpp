@@ -1,126 +1,35 @@
 #include "render/ChunkMeshWriter.h"
 
-#include <array>
-#include <cstdint>
-#include <cstring>
-#include <glm/gtc/type_ptr.hpp>
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
+#include <algorithm>
 
 #include "platform/render/Mesh.h"
-#include "render/QuadShapes.h"
+#include "voxel/Chunk.h"
 
 namespace VoxelEngine {
 
 namespace {
 
-using EdgeCoordinates = std::array<glm::vec2, 4>;
-
 constexpr int RenderSubMeshCount = 3;
 constexpr int CollisionSubMeshCount = 2;
-constexpr int CollisionOnlyList = 3;
-constexpr std::uint32_t IndicesPerQuad = 6;
+constexpr std::size_t VerticesPerQuad = 4;
+constexpr std::size_t IndicesPerQuad = QuadWriter::IndicesPerQuad;
+constexpr std::size_t MaxQuads = std::size_t{Chunk::BlockCount} * ChunkMeshWriter::MaxQuadsPerBlock;
 
-// Atlas tiles are 0.125 wide; coordinates stay 0.001 inside the tile.
-constexpr float TileSize = 0.125f;
-constexpr float TileInset = 0.001f;
-// Edge coordinates of an edge without a flag.
-constexpr float EdgeInset = 0.06f;
-constexpr float EdgeOutset = 0.94f;
-
-constexpr EdgeCoordinates EdgesOf(std::uint8_t flags) {
-    const float left = (flags & ChunkQuad::LeftEdge) != 0 ? 0.0f : EdgeInset;
-    const float right = (flags & ChunkQuad::RightEdge) != 0 ? 1.0f : EdgeOutset;
-    const float bottom = (flags & ChunkQuad::BackEdge) != 0 ? 0.0f : EdgeInset;
-    const float top = (flags & ChunkQuad::FrontEdge) != 0 ? 1.0f : EdgeOutset;
-    return {{{left, bottom}, {left, top}, {right, top}, {right, bottom}}};
-}
-
-constexpr std::array<EdgeCoordinates, ChunkQuad::AllEdges + 1> MakeEdgeTable() {
-    std::array<EdgeCoordinates, ChunkQuad::AllEdges + 1> table{};
-    for (int flags = 0; flags <= ChunkQuad::AllEdges; ++flags) {
-        table[flags] = EdgesOf(static_cast<std::uint8_t>(flags));
+template <class List>
+void Grow(List& list, std::size_t count) {
+    if (list.size() < count) {
+        list.resize(count);
     }
-    return table;
-}
-
-constexpr std::array<EdgeCoordinates, ChunkQuad::AllEdges + 1> EdgeTable = MakeEdgeTable();
-
-// Where the quads' attributes go.
-struct Target {
-    glm::vec3* vertices;
-    Platform::Color32* colors;
-    glm::vec2* uvs;
-    glm::vec2* edges;
-    std::array<std::uint32_t*, QuadList::ListCount> indices;
-};
-
-// Written element by element straight into the lists: a block put together on the stack and
-// copied would be read back before its stores complete.
-void WriteQuad(const ChunkQuad& quad, std::uint32_t first, Target& target) {
-    const QuadShapes::Floats& corners = QuadShapes::FloatsOf(quad.shape);
-    const float x = quad.x;
-    const float y = quad.y;
-    const float z = quad.z;
-    float* positions = glm::value_ptr(target.vertices[first]);
-    const auto corner = [&](int k) {
-        positions[3 * k] = corners[3 * k] + x;
-        positions[3 * k + 1] = corners[3 * k + 1] + y;
-        positions[3 * k + 2] = corners[3 * k + 2] + z;
-    };
-    corner(0);
-    corner(1);
-    corner(2);
-    corner(3);
-
-    // Red, green and blue the light, alpha 0.
-    constexpr std::uint32_t Grey = 0x00010101u;
-    for (int k = 0; k < 4; ++k) {
-        const std::uint32_t color = (quad.lights >> (8 * k) & 0xFF) * Grey;
-        std::memcpy(static_cast<void*>(&target.colors[first + k]), &color, sizeof(color));
-    }
-
-    const float nearU = quad.tile.x + TileInset;
-    const float nearV = quad.tile.y + TileInset;
-    const float farU = (quad.tile.x + TileSize) + -TileInset;
-    const float farV = (quad.tile.y + TileSize) + -TileInset;
-    float* uvs = glm::value_ptr(target.uvs[first]);
-    uvs[0] = nearU;
-    uvs[1] = nearV;
-    uvs[2] = nearU;
-    uvs[3] = farV;
-    uvs[4] = farU;
-    uvs[5] = farV;
-    uvs[6] = farU;
-    uvs[7] = nearV;
-
-    std::memcpy(&target.edges[first], EdgeTable[quad.edges].data(), sizeof(EdgeCoordinates));
-
-    std::uint32_t*& indices = target.indices[quad.list];
-    indices[0] = first;
-    indices[1] = first + 1;
-    indices[2] = first + 2;
-    indices[3] = first + 2;
-    indices[4] = first + 3;
-    indices[5] = first;
-    indices += IndicesPerQuad;
 }
 
 }  // namespace
 
-void ChunkMeshWriter::Write(const QuadList& quads, Platform::Mesh& renderMesh,
-                            Platform::Mesh& collisionMesh) {
-    const std::size_t vertexCount = quads.Quads().size() * 4;
-    Target target{renderMesh.ResizeVertices(vertexCount).data(),
-                  renderMesh.ResizeColors(vertexCount).data(),
-                  renderMesh.ResizeUVs(0, vertexCount).data(),
-                  renderMesh.ResizeUVs(1, vertexCount).data(),
-                  {}};
+ChunkMeshWriter::Destination ChunkMeshWriter::Begin(Platform::Mesh& renderMesh,
+                                                    Platform::Mesh& collisionMesh) {
+    _renderMesh = &renderMesh;
+    _collisionMesh = &collisionMesh;
+    _staged = false;
     renderMesh.SetSubMeshCount(RenderSubMeshCount);
-    for (int list = 0; list < RenderSubMeshCount; ++list) {
-        target.indices[list] =
-            renderMesh.ResizeTriangles(list, IndicesPerQuad * quads.Count(list)).data();
-    }
     if (!collisionMesh.SharesVerticesWith(renderMesh)) {
         collisionMesh.ShareVertices(renderMesh);
     }
@@ -129,14 +38,108 @@ void ChunkMeshWriter::Write(const QuadList& quads, Platform::Mesh& renderMesh,
     if (!collisionMesh.SharesTrianglesWith(0, renderMesh, 0)) {
         collisionMesh.ShareTriangles(0, renderMesh, 0);
     }
-    target.indices[CollisionOnlyList] =
-        collisionMesh.ResizeTriangles(1, IndicesPerQuad * quads.Count(CollisionOnlyList)).data();
-
-    std::uint32_t first = 0;
-    for (const ChunkQuad& quad : quads.Quads()) {
-        WriteQuad(quad, first, target);
-        first += 4;
+    const std::size_t vertices = std::min({renderMesh.VertexCapacity(), renderMesh.ColorCapacity(),
+                                           renderMesh.UVCapacity(0), renderMesh.UVCapacity(1)});
+    Destination destination{
+        QuadWriter(
+            {renderMesh.ResizeVertices(vertices).data(), renderMesh.ResizeColors(vertices).data(),
+             renderMesh.ResizeUVs(0, vertices).data(), renderMesh.ResizeUVs(1, vertices).data()}),
+        {},
+        static_cast<std::uint32_t>(vertices),
+        {}};
+    const auto list = [&](Platform::Mesh& mesh, int subMesh, int index) {
+        const auto indices = mesh.ResizeTriangles(subMesh, mesh.TriangleCapacity(subMesh));
+        destination.indices[index] = indices.data();
+        destination.indexEnds[index] = indices.data() + indices.size();
+    };
+    for (int subMesh = 0; subMesh < RenderSubMeshCount; ++subMesh) {
+        list(renderMesh, subMesh, subMesh);
     }
+    list(collisionMesh, 1, CollisionOnlyList);
+    _indexStarts = destination.indices;
+    return destination;
+}
+
+ChunkMeshWriter::Destination ChunkMeshWriter::Spill(const Destination& at) {
+    const QuadCounts counts = CountsAt(at);
+    const std::size_t maxVertices = MaxQuads * VerticesPerQuad;
+    Grow(_staging.positions, maxVertices);
+    Grow(_staging.colors, maxVertices);
+    Grow(_staging.uvs, maxVertices);
+    Grow(_staging.edges, maxVertices);
+    const QuadWriter::Targets& written = at.writer.Lists();
+    const std::size_t vertices = at.writer.VertexCount();
+    std::copy_n(written.positions, vertices, _staging.positions.data());
+    std::copy_n(written.colors, vertices, _staging.colors.data());
+    std::copy_n(written.uvs, vertices, _staging.uvs.data());
+    std::copy_n(written.edges, vertices, _staging.edges.data());
+    Destination staged{QuadWriter({_staging.positions.data(), _staging.colors.data(),
+                                   _staging.uvs.data(), _staging.edges.data()},
+                                  at.writer.VertexCount()),
+                       {},
+                       static_cast<std::uint32_t>(maxVertices),
+                       {}};
+    for (int list = 0; list < ListCount; ++list) {
+        std::vector<std::uint32_t>& indices = _staging.indices[list];
+        Grow(indices, MaxQuads * IndicesPerQuad);
+        const std::size_t count = counts.Count(list) * IndicesPerQuad;
+        std::copy_n(_indexStarts[list], count, indices.data());
+        _indexStarts[list] = indices.data();
+        staged.indices[list] = indices.data() + count;
+        staged.indexEnds[list] = indices.data() + indices.size();
+    }
+    _staged = true;
+    return staged;
+}
+
+QuadCounts ChunkMeshWriter::Finish(const Destination& at) {
+    const QuadCounts counts = CountsAt(at);
+    if (_staged) {
+        // Emptied first, so that growing copies nothing old.
+        Resize({});
+        CopyStaged(counts);
+    } else {
+        Resize(counts);
+    }
+    return counts;
+}
+
+QuadCounts ChunkMeshWriter::CountsAt(const Destination& at) const {
+    QuadCounts counts;
+    for (int list = 0; list < ListCount; ++list) {
+        counts.counts[list] =
+            static_cast<std::size_t>(at.indices[list] - _indexStarts[list]) / IndicesPerQuad;
+    }
+    return counts;
+}
+
+void ChunkMeshWriter::Resize(const QuadCounts& counts) {
+    const std::size_t vertices = counts.Total() * VerticesPerQuad;
+    _renderMesh->ResizeVertices(vertices);
+    _renderMesh->ResizeColors(vertices);
+    _renderMesh->ResizeUVs(0, vertices);
+    _renderMesh->ResizeUVs(1, vertices);
+    for (int subMesh = 0; subMesh < RenderSubMeshCount; ++subMesh) {
+        _renderMesh->ResizeTriangles(subMesh, counts.Count(subMesh) * IndicesPerQuad);
+    }
+    _collisionMesh->ResizeTriangles(1, counts.Count(CollisionOnlyList) * IndicesPerQuad);
+}
+
+void ChunkMeshWriter::CopyStaged(const QuadCounts& counts) {
+    const std::size_t vertices = counts.Total() * VerticesPerQuad;
+    std::copy_n(_staging.positions.data(), vertices, _renderMesh->ResizeVertices(vertices).data());
+    std::copy_n(_staging.colors.data(), vertices, _renderMesh->ResizeColors(vertices).data());
+    std::copy_n(_staging.uvs.data(), vertices, _renderMesh->ResizeUVs(0, vertices).data());
+    std::copy_n(_staging.edges.data(), vertices, _renderMesh->ResizeUVs(1, vertices).data());
+    const auto copy = [&](Platform::Mesh& mesh, int subMesh, int list) {
+        const std::size_t count = counts.Count(list) * IndicesPerQuad;
+        std::copy_n(_staging.indices[list].data(), count,
+                    mesh.ResizeTriangles(subMesh, count).data());
+    };
+    for (int subMesh = 0; subMesh < RenderSubMeshCount; ++subMesh) {
+        copy(*_renderMesh, subMesh, subMesh);
+    }
+    copy(*_collisionMesh, 1, CollisionOnlyList);
 }
 
 }  // namespace VoxelEngine

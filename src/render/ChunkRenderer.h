@@ -1,11 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 
 #include "render/BlockLighting.h"
-#include "render/QuadList.h"
+#include "render/QuadCounts.h"
 #include "voxel/BlockType.h"
 #include "voxel/BlockVolume.h"
 #include "voxel/Chunk.h"
@@ -23,8 +22,8 @@ class ChunkObject;
 // faces, culled against their neighbours; foliage gets an asterisk of six quads. Every vertex
 // carries the block light around it (flat or smoothed), one tile of the 8 x 8 atlas and, in the
 // second channel, edge coordinates for outlines. Positions are in chunk-local block units.
-// A build first decides its quads (the process-wide quad list), then writes them into the
-// meshes: one build at a time, main thread only, never nested. The light updates of the blocks
+// A build decides each block's faces and writes their quads straight into the meshes' lists in
+// one pass: one build at a time, main thread only, never nested. The light updates of the blocks
 // are reached here too (ChunkRenderer::UpdateHeightMap).
 class ChunkRenderer : public BlockLighting {
 public:
@@ -36,7 +35,7 @@ public:
     static constexpr int WaterSubMesh = 1;
     static constexpr int CutoutSubMesh = 2;
     static constexpr int CollisionOnlySubMesh = 3;
-    static constexpr int IndexListCount = QuadList::ListCount;
+    static constexpr int IndexListCount = QuadCounts::ListCount;
 
     // Per-vertex light smoothed over the four blocks at each corner, instead of one per face.
     static void SetSmoothLight(bool on) { _smoothLight = on; }
@@ -54,13 +53,13 @@ public:
     // The same build into the given meshes: the render mesh gets 3 submeshes, the collision
     // mesh 2 (index lists 0 and 3) over the same vertices.
     static void Render(Chunk& chunk, Platform::Mesh& renderMesh, Platform::Mesh& collisionMesh);
-    // Empties the quad list; its storage stays for the next build.
+    // Forgets the last build's quad counts; the scratch storage stays for the next build.
     static void ClearMesh();
     // ClearMesh and ClearLightBlocks; the end of a world session calls it.
     static void Free();
 
-    // The quads of the last build, in build order.
-    static const QuadList& Quads() { return _quads; }
+    // The quads the last build wrote into each index list.
+    static const QuadCounts& Counts() { return _counts; }
 
     // The culling rules: the face of `current` toward `faceNeighbour` is drawn.
     static bool IsFaceRenderable(BlockVolume currentBlockVolume, bool currentBlockIsCutout,
@@ -72,31 +71,16 @@ public:
     static std::uint8_t GetMaxValue(std::span<const std::uint8_t> bytes);
 
 private:
-    using NeighbourTypes = std::array<BlockType, FaceCount>;
-
     static void PrefetchNext(Chunk& chunk);
-    static void BuildBlocks(Chunk& chunk);
-    static void BuildWithLifecycles(Chunk& chunk, int first);
-    static bool RunModelLifecycle(Block& block);
-    static void BuildBlock(int x, int y, int z, BlockType type);
-    template <FaceDirection... Directions>
-    static void CreateCubeFaces(unsigned drawn, const NeighbourTypes& neighbours, BlockType type,
-                                int x, int y, int z);
-    template <FaceDirection Direction>
-    static void CreateCubeFace(const NeighbourTypes& neighbours, BlockType type, int x, int y,
-                               int z);
-    // ChunkQuad::PackLights of the four corners.
-    template <FaceDirection Direction>
-    static std::uint32_t SmoothLights(int neighbourIndex);
-    static void CreateSprite(BlockType type, int x, int y, int z);
+    static void BuildBlocks(Chunk& chunk, Platform::Mesh& renderMesh,
+                            Platform::Mesh& collisionMesh);
     static bool UseSmoothLight(BlockType type);
-    static std::uint8_t FlatLight(std::uint8_t neighbourLight);
 
     static inline bool _smoothLight = false;
     static inline bool _voxelBorder = false;
     static inline bool _lightAttenuation = false;
 
-    static inline QuadList _quads;
+    static inline QuadCounts _counts;
 };
 
 }  // namespace VoxelEngine

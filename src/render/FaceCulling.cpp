@@ -57,6 +57,36 @@ constexpr Table MakeTable() {
 
 constexpr Table DrawnWithoutModelsTable = MakeTable();
 
+constexpr bool OpensEdge(BlockType type) {
+    return type == BlockType::Water || IsOpen(type);
+}
+
+constexpr bool MarksEdge(bool glass, BlockType across) {
+    if (OpensEdge(across) || IsModelOrFill(across)) {
+        return true;
+    }
+    return glass && across != BlockType::Glass;
+}
+
+// The answer bits of the edge rules, by neighbour type.
+constexpr std::array<std::uint8_t, 256> MakeEdgeBits() {
+    std::array<std::uint8_t, 256> bits{};
+    for (int value = 0; value < 256; ++value) {
+        const auto type = static_cast<BlockType>(value);
+        bits[value] =
+            static_cast<std::uint8_t>(OpensEdge(type) << FaceCulling::OpensEdgeBit |
+                                      MarksEdge(false, type) << FaceCulling::MarksEdgeBit |
+                                      MarksEdge(true, type) << FaceCulling::MarksEdgeOfGlassBit);
+    }
+    return bits;
+}
+
+constexpr std::array<std::uint8_t, 256> EdgeBitsTable = MakeEdgeBits();
+
+static_assert(FaceCulling::Gather(0x010000010001ull, 0) == 0b100101);
+static_assert(FaceCulling::Gather(0x0F0F0F0F0F0Full, 3) == 0b111111);
+static_assert(FaceCulling::Gather(0xFEFEFEFEFEFEull, 0) == 0);
+
 }  // namespace
 
 // The rules in any order give the same answer: none has an effect.
@@ -75,23 +105,26 @@ bool FaceCulling::HasModel(const BlockTypes* catalogue, BlockType type) {
 void FaceCulling::Reset(const BlockTypes* catalogue) {
     _catalogue = catalogue;
     _hasModel.fill(NotAsked);
-    for (auto& row : _drawnToward) {
+    for (auto& row : _answers) {
         row.fill(NotAsked);
     }
 }
 
-unsigned FaceCulling::AskDrawnFaces(int row, const std::array<BlockType, 6>& neighbours) {
-    unsigned drawn = 0;
-    for (int i = 0; i < 6; ++i) {
-        drawn |= static_cast<unsigned>(DrawnToward(row, neighbours[i])) << i;
+std::uint64_t FaceCulling::AskNeighbourAnswers(int row, const std::uint8_t* block) {
+    std::uint64_t answers = 0;
+    for (int direction = 0; direction < ChunkRenderer::FaceCount; ++direction) {
+        const int step = CubeFaceSteps::Of(static_cast<FaceDirection>(direction)).neighbour;
+        answers |= std::uint64_t{Answer(row, static_cast<BlockType>(block[step]))}
+                   << (8 * direction);
     }
-    return drawn;
+    return answers;
 }
 
-std::int8_t FaceCulling::AskDrawnToward(int row, BlockType neighbour) {
+std::uint8_t FaceCulling::Ask(int row, BlockType neighbour) {
     const bool drawn =
         DrawnWithoutModelsTable[row][static_cast<std::uint8_t>(neighbour)] || HasModel(neighbour);
-    return drawn ? 1 : 0;
+    return static_cast<std::uint8_t>(drawn << DrawnBit |
+                                     EdgeBitsTable[static_cast<std::uint8_t>(neighbour)]);
 }
 
 }  // namespace VoxelEngine

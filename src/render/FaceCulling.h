@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "render/ChunkRenderer.h"
+#include "render/CubeFaceSteps.h"
 #include "voxel/BlockType.h"
 #include "voxel/BlockVolume.h"
 
@@ -12,9 +13,9 @@ namespace VoxelEngine {
 
 class BlockTypes;
 
-// The culling rules of cube faces, with the answers of one build remembered by type: the rules
-// do not change while a chunk is meshed, and the catalogue (which knows the types with a model)
-// neither.
+// The culling rules of cube faces and the edge rules of their edge coordinates, with the
+// answers of one build remembered by type: the rules do not change while a chunk is meshed, and
+// the catalogue (which knows the types with a model) neither.
 class FaceCulling {
 public:
     using FaceDirection = ChunkRenderer::FaceDirection;
@@ -24,7 +25,7 @@ public:
         return (cutout ? 4 : 0) | (glass ? 2 : 0) | (water ? 1 : 0);
     }
     // The face that a half block draws whatever lies beyond it; none for a full block.
-    static std::optional<FaceDirection> AlwaysDrawnFace(BlockVolume volume) {
+    static constexpr std::optional<FaceDirection> AlwaysDrawnFace(BlockVolume volume) {
         switch (volume) {
             case BlockVolume::HalfBottom:
                 return FaceDirection::Top;
@@ -42,33 +43,43 @@ public:
 
     // Forgets the answers; a build starts with it.
     void Reset(const BlockTypes* catalogue);
-    // The rules except the half block's own face, answered once per row and type.
-    bool DrawnToward(int row, BlockType neighbour) {
-        std::int8_t& answer = _drawnToward[row][static_cast<std::uint8_t>(neighbour)];
-        if (answer == NotAsked) [[unlikely]] {
-            answer = AskDrawnToward(row, neighbour);
+
+    // Bits of an answer byte (NeighbourAnswers): the face toward the neighbour is drawn (the
+    // rules except the half block's own face); the neighbour opens the edges of that face
+    // (Water, Air, Height, WorldBound); it marks the edge across it of a face of an ordinary
+    // block, of Glass. Answered once per row and type.
+    static constexpr int DrawnBit = 0;
+    static constexpr int OpensEdgeBit = 1;
+    static constexpr int MarksEdgeBit = 2;
+    static constexpr int MarksEdgeOfGlassBit = 3;
+
+    // The answers for the six neighbours of a block in a ChunkBlockCopy (the block's type byte
+    // given), a byte each in FaceDirection order.
+    std::uint64_t NeighbourAnswers(int row, const std::uint8_t* block) {
+        const std::array<std::uint8_t, TypeCount>& answers = _answers[row];
+        const auto byte = [&](FaceDirection direction) -> std::uint64_t {
+            const int step = CubeFaceSteps::Of(direction).neighbour;
+            return std::uint64_t{answers[block[step]]} << (8 * static_cast<int>(direction));
+        };
+        const std::uint64_t all = byte(FaceDirection::Top) | byte(FaceDirection::Bottom) |
+                                  byte(FaceDirection::Front) | byte(FaceDirection::Back) |
+                                  byte(FaceDirection::Left) | byte(FaceDirection::Right);
+        // NotAsked is the only answer with its top bit set.
+        if ((all & 0x808080808080ull) != 0) [[unlikely]] {
+            return AskNeighbourAnswers(row, block);
         }
-        return answer != 0;
+        return all;
     }
-    // DrawnToward for six neighbours, a bit each in their order.
-    unsigned DrawnFaces(int row, const std::array<BlockType, 6>& neighbours) {
-        const std::array<std::int8_t, TypeCount>& answers = _drawnToward[row];
-        unsigned asked = 0;
-        unsigned drawn = 0;
-        for (int i = 0; i < 6; ++i) {
-            const std::int8_t answer = answers[static_cast<std::uint8_t>(neighbours[i])];
-            asked |= static_cast<std::uint8_t>(answer);
-            drawn |= static_cast<unsigned>(answer & 1) << i;
-        }
-        // NotAsked has every bit set.
-        if ((asked & 0x80) != 0) [[unlikely]] {
-            return AskDrawnFaces(row, neighbours);
-        }
-        return drawn;
+    // Bit `bit` of each of the six answer bytes, a bit per face direction.
+    static constexpr unsigned Gather(std::uint64_t answers, int bit) {
+        // Each byte's bit lands in bits 40..45; no two products share a bit.
+        constexpr std::uint64_t Spread = 0x010204081020ull;
+        return static_cast<unsigned>((((answers >> bit) & 0x010101010101ull) * Spread) >> 40) &
+               0x3F;
     }
     // Answered once per type.
     bool HasModel(BlockType type) {
-        std::int8_t& answer = _hasModel[static_cast<std::uint8_t>(type)];
+        std::uint8_t& answer = _hasModel[static_cast<std::uint8_t>(type)];
         if (answer == NotAsked) [[unlikely]] {
             answer = HasModel(_catalogue, type) ? 1 : 0;
         }
@@ -76,16 +87,23 @@ public:
     }
 
 private:
-    static constexpr std::int8_t NotAsked = -1;
+    static constexpr std::uint8_t NotAsked = 0xFF;
     static constexpr int RowCount = 8;
     static constexpr int TypeCount = 256;
 
-    std::int8_t AskDrawnToward(int row, BlockType neighbour);
-    unsigned AskDrawnFaces(int row, const std::array<BlockType, 6>& neighbours);
+    std::uint8_t Answer(int row, BlockType neighbour) {
+        std::uint8_t& answer = _answers[row][static_cast<std::uint8_t>(neighbour)];
+        if (answer == NotAsked) [[unlikely]] {
+            answer = Ask(row, neighbour);
+        }
+        return answer;
+    }
+    std::uint8_t Ask(int row, BlockType neighbour);
+    std::uint64_t AskNeighbourAnswers(int row, const std::uint8_t* block);
 
     const BlockTypes* _catalogue = nullptr;
-    std::array<std::int8_t, TypeCount> _hasModel{};
-    std::array<std::array<std::int8_t, TypeCount>, RowCount> _drawnToward{};
+    std::array<std::uint8_t, TypeCount> _hasModel{};
+    std::array<std::array<std::uint8_t, TypeCount>, RowCount> _answers{};
 };
 
 }  // namespace VoxelEngine

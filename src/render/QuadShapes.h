@@ -32,7 +32,7 @@ public:
     using Floats = std::array<float, 12>;
 
     static constexpr const Corners& Of(std::uint8_t shape) { return _corners[shape]; }
-    // The corners as twelve floats: x, y, z of v1, then of v2, v3, v4.
+    // The corners as twelve floats: x, y, z of v1, then of v2, v3, v4; 16-byte aligned.
     static const Floats& FloatsOf(std::uint8_t shape) { return _floats[shape]; }
 
 private:
@@ -103,10 +103,11 @@ private:
         return floats;
     }
 
-    static const std::array<Floats, Count> _floats;
+    // Aligned, so that each third of a shape loads as one vector.
+    alignas(16) static const std::array<Floats, Count> _floats;
 };
 
-inline constexpr std::array<QuadShapes::Floats, QuadShapes::Count> QuadShapes::_floats =
+alignas(16) inline constexpr std::array<QuadShapes::Floats, QuadShapes::Count> QuadShapes::_floats =
     QuadShapes::MakeFloats();
 
 }  // namespace VoxelEngine

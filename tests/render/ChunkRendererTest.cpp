@@ -409,7 +409,7 @@ TEST_F(ChunkRendererTest, EachTypeGoesToItsSubmeshAndCutoutCubesCollideThroughCo
                                      ? scene.collision.Triangles(1)
                                      : scene.render.Triangles(list);
             EXPECT_EQ(indices.size(), expected) << "list " << list;
-            EXPECT_EQ(ChunkRenderer::Quads().Count(list) * 6, expected) << "list " << list;
+            EXPECT_EQ(ChunkRenderer::Counts().Count(list) * 6, expected) << "list " << list;
         }
         EXPECT_TRUE(std::ranges::equal(scene.collision.Triangles(0), scene.render.Triangles(0)));
         EXPECT_TRUE(scene.collision.SharesVerticesWith(scene.render));
@@ -577,20 +577,97 @@ TEST_F(ChunkRendererTest, AnEmptyChunkStillGetsBothMeshesWithTheirSubmeshes) {
     }
 }
 
-TEST_F(ChunkRendererTest, FreeEmptiesTheQuadListAndTheLightSources) {
+// Every list of a build's two meshes.
+void ExpectSameMeshes(const Platform::Mesh& render, const Platform::Mesh& collision,
+                      const Platform::Mesh& expectedRender,
+                      const Platform::Mesh& expectedCollision) {
+    EXPECT_TRUE(std::ranges::equal(render.Vertices(), expectedRender.Vertices()));
+    EXPECT_TRUE(std::ranges::equal(render.Colors(), expectedRender.Colors()));
+    EXPECT_TRUE(std::ranges::equal(render.UVs(0), expectedRender.UVs(0)));
+    EXPECT_TRUE(std::ranges::equal(render.UVs(1), expectedRender.UVs(1)));
+    for (int subMesh = 0; subMesh < 3; ++subMesh) {
+        EXPECT_TRUE(
+            std::ranges::equal(render.Triangles(subMesh), expectedRender.Triangles(subMesh)))
+            << "submesh " << subMesh;
+    }
+    EXPECT_TRUE(std::ranges::equal(collision.Triangles(1), expectedCollision.Triangles(1)));
+    EXPECT_TRUE(collision.SharesVerticesWith(render));
+    EXPECT_TRUE(collision.SharesTrianglesWith(0, render, 0));
+}
+
+// A rebuild writes into the meshes' own lists as far as they reach and moves on into staging
+// when one would outgrow them, part way through the chunk.
+TEST_F(ChunkRendererTest, RebuildsThatShrinkOrOutgrowTheMeshesGiveWhatAFreshBuildGives) {
+    ScopedRendererSettings smooth(true, true);
+    struct Mesh2 {
+        Platform::Mesh render;
+        Platform::Mesh collision;
+    };
+    // Each type's own list grows: opaque, water, cutout with collision-only copies, sprites.
+    for (BlockType type :
+         {BlockType::Dirt, BlockType::Water, BlockType::Glass, BlockType::Foliage}) {
+        SCOPED_TRACE(std::string(BlockTypeName(type)));
+        MeshScene scene;
+        // A light of its own for each cell of the chunk and its shell, so that a vertex
+        // copied from the wrong place shows.
+        for (int x = -1; x <= Chunk::Size; ++x) {
+            for (int y = -1; y <= Chunk::Size; ++y) {
+                for (int z = -1; z <= Chunk::Size; ++z) {
+                    scene.SetLight({x, y, z},
+                                   Block::MinLight + (x * 37 + y * 101 + z * 59 + 200) % 205);
+                }
+            }
+        }
+        const auto build = [&](Mesh2& meshes) {
+            ChunkRenderer::Render(scene.Middle(), meshes.render, meshes.collision);
+        };
+        // Ten opaque quads, so that the blocks added later do not fill the lists evenly.
+        scene.Put({1, 1, 1}, BlockType::Stone);
+        scene.Put({2, 1, 1}, BlockType::Stone);
+        scene.Put({1, 3, 1}, type);
+        Mesh2 grown;
+        build(grown);
+        Mesh2 small;
+        build(small);
+        // Sixteen blocks, none touching another.
+        for (int x = 0; x < Chunk::Size; x += 2) {
+            for (int z = 0; z < Chunk::Size; z += 2) {
+                scene.Put({x, 5, z}, type);
+            }
+        }
+        build(grown);
+        Mesh2 large;
+        build(large);
+        const glm::vec3* vertices = large.render.Vertices().data();
+        const std::uint32_t* indices = large.render.Triangles(0).data();
+        build(large);
+        EXPECT_EQ(large.render.Vertices().data(), vertices) << "rebuilt in place";
+        EXPECT_EQ(large.render.Triangles(0).data(), indices);
+        EXPECT_EQ(ChunkRenderer::Counts().Total() * 4, large.render.Vertices().size());
+        ExpectSameMeshes(grown.render, grown.collision, large.render, large.collision);
+
+        for (int x = 0; x < Chunk::Size; x += 2) {
+            for (int z = 0; z < Chunk::Size; z += 2) {
+                scene.Put({x, 5, z}, BlockType::Air);
+            }
+        }
+        build(large);
+        EXPECT_EQ(large.render.Vertices().data(), vertices) << "shrunk in place";
+        ExpectSameMeshes(large.render, large.collision, small.render, small.collision);
+    }
+}
+
+TEST_F(ChunkRendererTest, FreeForgetsTheQuadCountsAndEmptiesTheLightSources) {
     MeshScene scene;
     scene.Put({3, 3, 3}, BlockType::Glass);
     scene.Put({5, 3, 3}, BlockType::Lamp);
     ChunkRenderer::UpdateHeightMap(scene.world, {13, 11, 11}, 1);
     ASSERT_EQ(ChunkRenderer::LightBlocks().size(), 1u);
     scene.Build();
-    ASSERT_FALSE(ChunkRenderer::Quads().Empty());
+    ASSERT_FALSE(ChunkRenderer::Counts().Empty());
     ChunkRenderer::Free();
     EXPECT_TRUE(ChunkRenderer::LightBlocks().empty());
-    EXPECT_TRUE(ChunkRenderer::Quads().Empty());
-    for (int list = 0; list < ChunkRenderer::IndexListCount; ++list) {
-        EXPECT_EQ(ChunkRenderer::Quads().Count(list), 0u);
-    }
+    EXPECT_TRUE(ChunkRenderer::Counts().Empty());
     EXPECT_EQ(scene.render.Vertices().size(), 48u + 24u) << "the meshes keep their copy";
 }
 

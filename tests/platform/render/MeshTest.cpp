@@ -63,6 +63,18 @@ TEST(MeshTest, ResizedListsAreWrittenInPlaceAndKeepTheirStorageWhenRewrittenSmal
     render.Clear();
     ASSERT_EQ(render.ResizeVertices(4).data(), storage);
     EXPECT_EQ(render.Vertices().size(), 4u);
+    // Up to its capacity a list keeps its storage and the elements written before.
+    ASSERT_GE(render.VertexCapacity(), 8u);
+    EXPECT_EQ(collision.VertexCapacity(), render.VertexCapacity());
+    EXPECT_EQ(render.ResizeVertices(render.VertexCapacity()).data(), storage);
+    EXPECT_EQ(render.Vertices()[7], glm::vec3(7, 0, 0));
+    EXPECT_GE(render.ColorCapacity(), 8u);
+    EXPECT_GE(render.UVCapacity(1), 8u);
+    EXPECT_EQ(render.UVCapacity(0), 0u);
+    render.SetSubMeshCount(1);
+    const std::uint32_t* indexStorage = render.ResizeTriangles(0, 2).data();
+    EXPECT_EQ(render.ResizeTriangles(0, render.TriangleCapacity(0)).data(), indexStorage);
+    EXPECT_EQ(render.Triangles(0)[4], 3u);
 }
 
 TEST(MeshTest, EachListIsStoredApart) {

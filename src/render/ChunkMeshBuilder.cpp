@@ -1,0 +1,397 @@
+#include "render/ChunkMeshBuilder.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "render/AtlasTiles.h"
+#include "render/BlockMeshTraits.h"
+#include "render/ChunkBlockCopy.h"
+#include "render/CubeFaceSteps.h"
+#include "render/FaceCulling.h"
+#include "render/QuadShapes.h"
+#include "voxel/Block.h"
+
+namespace VoxelEngine {
+
+namespace {
+
+using FaceDirection = ChunkRenderer::FaceDirection;
+using Coordinates = QuadWriter::Coordinates;
+using Destination = ChunkMeshWriter::Destination;
+
+constexpr std::uint8_t FlatLightOfDarkness = 200;
+
+constexpr int Index(FaceDirection direction) {
+    return static_cast<int>(direction);
+}
+
+// Bits of the edge flags, in the order front, back, left, right: the edges where the edge
+// coordinate v = 1, v = 0, u = 0 and u = 1.
+constexpr std::uint8_t FrontEdge = 1;
+constexpr std::uint8_t BackEdge = 2;
+constexpr std::uint8_t LeftEdge = 4;
+constexpr std::uint8_t RightEdge = 8;
+constexpr std::uint8_t AllEdges = 15;
+
+// Edge coordinates of an edge without a flag.
+constexpr float EdgeInset = 0.06f;
+constexpr float EdgeOutset = 0.94f;
+
+constexpr Coordinates EdgeCoordinatesOf(std::uint8_t flags) {
+    const float left = (flags & LeftEdge) != 0 ? 0.0f : EdgeInset;
+    const float right = (flags & RightEdge) != 0 ? 1.0f : EdgeOutset;
+    const float bottom = (flags & BackEdge) != 0 ? 0.0f : EdgeInset;
+    const float top = (flags & FrontEdge) != 0 ? 1.0f : EdgeOutset;
+    return {left, bottom, left, top, right, top, right, bottom};
+}
+
+constexpr std::array<Coordinates, AllEdges + 1> MakeEdgeCoordinates() {
+    std::array<Coordinates, AllEdges + 1> table{};
+    for (int flags = 0; flags <= AllEdges; ++flags) {
+        table[flags] = EdgeCoordinatesOf(static_cast<std::uint8_t>(flags));
+    }
+    return table;
+}
+
+constexpr std::array<Coordinates, AllEdges + 1> EdgeCoordinates = MakeEdgeCoordinates();
+
+// The edge flags of a face toward `direction` from the block's neighbours that mark the edge
+// across them, a bit per face direction.
+constexpr std::uint8_t EdgeFlagsToward(FaceDirection direction, unsigned marksEdges) {
+    const auto& across = CubeFaceSteps::Of(direction).edgeNeighbours;
+    unsigned flags = 0;
+    for (int edge = 0; edge < 4; ++edge) {
+        flags |= ((marksEdges >> Index(across[edge])) & 1) << edge;
+    }
+    return static_cast<std::uint8_t>(flags);
+}
+
+using EdgeFlagTable = std::array<std::array<std::uint8_t, 64>, ChunkRenderer::FaceCount>;
+
+constexpr EdgeFlagTable MakeEdgeFlags() {
+    EdgeFlagTable table{};
+    for (int direction = 0; direction < ChunkRenderer::FaceCount; ++direction) {
+        for (unsigned marks = 0; marks < 64; ++marks) {
+            table[direction][marks] = EdgeFlagsToward(static_cast<FaceDirection>(direction), marks);
+        }
+    }
+    return table;
+}
+
+constexpr EdgeFlagTable EdgeFlags = MakeEdgeFlags();
+
+// Quads a cube draws for a face mask.
+constexpr std::array<std::uint8_t, 64> MakeFaceCounts() {
+    std::array<std::uint8_t, 64> counts{};
+    for (unsigned mask = 0; mask < counts.size(); ++mask) {
+        counts[mask] = static_cast<std::uint8_t>(std::popcount(mask));
+    }
+    return counts;
+}
+
+constexpr std::array<std::uint8_t, 64> FaceCounts = MakeFaceCounts();
+
+constexpr int BlockNumber(int x, int y, int z) {
+    return (x * Chunk::Size + y) * Chunk::Size + z;
+}
+
+// The offsets of every block of a chunk by its number.
+using OffsetTable = std::array<QuadWriter::Offset, Chunk::BlockCount>;
+
+constexpr OffsetTable MakeOffsets() {
+    OffsetTable table{};
+    for (int number = 0; number < Chunk::BlockCount; ++number) {
+        const auto x = static_cast<float>(number / (Chunk::Size * Chunk::Size));
+        const auto y = static_cast<float>(number / Chunk::Size % Chunk::Size);
+        const auto z = static_cast<float>(number % Chunk::Size);
+        table[number] = {x, y, z, x, y, z, x, y, z, x, y, z};
+    }
+    return table;
+}
+
+alignas(16) constexpr OffsetTable Offsets = MakeOffsets();
+
+constexpr bool DividesExactly(int divisor) {
+    const auto multiplier = CubeFaceSteps::SmoothMultiplier(divisor);
+    for (int sum = 0; sum <= 4 * Block::MaxLight; ++sum) {
+        if (((sum * multiplier) >> CubeFaceSteps::SmoothShift) != sum / divisor) {
+            return false;
+        }
+    }
+    return true;
+}
+
+static_assert(DividesExactly(4) && DividesExactly(5));
+
+// Four light bytes in one word, v1 in the lowest byte.
+constexpr std::uint32_t PackLights(std::uint32_t c1, std::uint32_t c2, std::uint32_t c3,
+                                   std::uint32_t c4) {
+    return c1 | c2 << 8 | c3 << 16 | c4 << 24;
+}
+
+constexpr std::uint32_t PackLights(std::uint32_t c) {
+    return c * 0x01010101u;
+}
+
+// The collision cube of a sprite, face by face.
+constexpr FaceDirection SpriteCollisionOrder[] = {
+    FaceDirection::Top,   FaceDirection::Bottom, FaceDirection::Left,
+    FaceDirection::Right, FaceDirection::Front,  FaceDirection::Back,
+};
+
+// One build's blocks, decided and written one at a time. Holds the destination by value, so
+// that the write position stays in registers across the stores.
+template <bool SmoothLight, bool VoxelBorder, bool LightAttenuation>
+class BlockBuilder {
+public:
+    BlockBuilder(const ChunkBlockCopy& copy, AtlasTiles& tiles, FaceCulling& culling,
+                 ChunkMeshWriter& writer, const Destination& destination)
+        : _copy(copy), _tiles(tiles), _culling(culling), _writer(writer), _at(destination) {}
+
+    const Destination& At() const { return _at; }
+
+    // Blocks are visited x outermost, z innermost.
+    int Occupied() {
+        for (int x = 0; x < Chunk::Size; ++x) {
+            for (int y = 0; y < Chunk::Size; ++y) {
+                for (unsigned column = _copy.Occupied(x, y); column != 0; column &= column - 1) {
+                    const int z = std::countr_zero(column);
+                    const BlockType type = _copy.Type(x, y, z);
+                    if (_culling.HasModel(type)) [[unlikely]] {
+                        return BlockNumber(x, y, z);
+                    }
+                    Build(x, y, z, type);
+                }
+            }
+        }
+        return -1;
+    }
+
+    // Inline, so that the builder's state stays in registers.
+    [[gnu::always_inline]] void Build(int x, int y, int z, BlockType type) {
+        const BlockMeshTraits& traits = BlockMeshTraits::Of(type);
+        if (!traits.meshed) {
+            return;
+        }
+        const int index = ChunkBlockCopy::Index(x, y, z);
+        const int number = BlockNumber(x, y, z);
+        if (traits.foliage) {
+            MakeRoom(traits.list, QuadShapes::AsteriskQuadCount, true);
+            Sprite(traits, _copy.Lights() + index, _tiles.Of(type), Offsets[number]);
+            return;
+        }
+        const std::uint64_t answers = _culling.NeighbourAnswers(traits.row, _copy.Types() + index);
+        const unsigned faces =
+            traits.alwaysDrawn | FaceCulling::Gather(answers, FaceCulling::DrawnBit);
+        if (faces == 0) {
+            return;
+        }
+        MakeRoom(traits.list, FaceCounts[faces], traits.cutoutCube);
+        const int marksBit =
+            traits.glass ? FaceCulling::MarksEdgeOfGlassBit : FaceCulling::MarksEdgeBit;
+        const Cube cube{_copy.Lights() + index,
+                        _tiles.Of(type).data(),
+                        Offsets[number],
+                        VoxelBorder ? FaceCulling::Gather(answers, FaceCulling::OpensEdgeBit) : 0,
+                        VoxelBorder ? FaceCulling::Gather(answers, marksBit) : 0,
+                        traits.volume,
+                        traits.list,
+                        traits.smooth,
+                        traits.cutoutCube};
+        // The order in which a cube's faces are built.
+        CubeFaces<FaceDirection::Top, FaceDirection::Front, FaceDirection::Left,
+                  FaceDirection::Back, FaceDirection::Right, FaceDirection::Bottom>(faces, cube);
+    }
+
+private:
+    // What the faces of one block share; lights point at the block in the copy.
+    struct Cube {
+        const std::uint8_t* lights;
+        const Coordinates* uvs;  // by face direction
+        const QuadWriter::Offset& at;
+        unsigned opensEdges;
+        unsigned marksEdges;
+        BlockVolume volume;
+        int list;
+        bool smooth;
+        bool copied;  // a collision-only copy follows each face
+    };
+
+    void MakeRoom(int list, unsigned quads, bool copied) {
+        if (!_at.HasRoom(list, quads, copied)) [[unlikely]] {
+            _at = _writer.Spill(_at);
+        }
+    }
+
+    template <FaceDirection... Directions>
+    [[gnu::always_inline]] void CubeFaces(unsigned faces, const Cube& cube) {
+        ((((faces >> Index(Directions)) & 1) != 0 ? CubeFace<Directions>(cube) : void()), ...);
+    }
+
+    template <FaceDirection Direction>
+    [[gnu::always_inline]] void CubeFace(const Cube& cube) {
+        constexpr int neighbour = CubeFaceSteps::Of(Direction).neighbour;
+        const std::uint32_t lights = SmoothLight && cube.smooth
+                                         ? SmoothLights<Direction>(cube.lights + neighbour)
+                                         : PackLights(FlatLight(cube.lights[neighbour]));
+        const __m128i colors = QuadWriter::Colors(lights);
+        const Coordinates& uvs = cube.uvs[Index(Direction)];
+        const Coordinates& edges = EdgeCoordinates[EdgeFlagsOf<Direction>(cube)];
+        const QuadShapes::Floats& corners =
+            QuadShapes::FloatsOf(QuadShapes::CubeFace(Direction, cube.volume));
+        _at.writer.Quad(corners, cube.at, colors, uvs, edges, _at.indices[cube.list]);
+        if (cube.copied) {
+            _at.writer.Quad(corners, cube.at, colors, uvs, edges,
+                            _at.indices[BlockMeshTraits::CollisionOnlyList]);
+        }
+    }
+
+    // A face toward open space or water marks the edges across which the block's own layer is
+    // open, water or a model (or anything but glass, for glass).
+    template <FaceDirection Direction>
+    static std::uint8_t EdgeFlagsOf(const Cube& cube) {
+        if constexpr (!VoxelBorder) {
+            return AllEdges;
+        }
+        if (((cube.opensEdges >> Index(Direction)) & 1) == 0) {
+            return 0;
+        }
+        return EdgeFlags[Index(Direction)][cube.marksEdges];
+    }
+
+    // Each corner sums the four blocks of the neighbour layer that touch it: the face
+    // neighbour, the blocks beside it toward the corner along u and along v, and the one
+    // diagonal to it.
+    template <FaceDirection Direction>
+    static std::uint32_t SmoothLights(const std::uint8_t* neighbour) {
+        constexpr int u = CubeFaceSteps::Of(Direction).u;
+        constexpr int v = CubeFaceSteps::Of(Direction).v;
+        constexpr auto multiplier =
+            static_cast<std::uint32_t>(CubeFaceSteps::Of(Direction).smoothMultiplier);
+        const auto light = [neighbour](int du, int dv) -> std::uint32_t {
+            return neighbour[du * u + dv * v];
+        };
+        const std::uint32_t self = light(0, 0);
+        const std::uint32_t lowU = self + light(-1, 0);
+        const std::uint32_t highU = self + light(1, 0);
+        const std::uint32_t lowV = light(0, -1);
+        const std::uint32_t highV = light(0, 1);
+        const auto divided = [](std::uint32_t sum) {
+            return (sum * multiplier) >> CubeFaceSteps::SmoothShift;
+        };
+        // Corners v1..v4 sit at (u, v) = (0, 0), (0, 1), (1, 1), (1, 0).
+        return PackLights(
+            divided(lowU + lowV + light(-1, -1)), divided(lowU + highV + light(-1, 1)),
+            divided(highU + highV + light(1, 1)), divided(highU + lowV + light(1, -1)));
+    }
+
+    static std::uint8_t FlatLight(std::uint8_t neighbourLight) {
+        if (!LightAttenuation && neighbourLight == Block::MinLight) {
+            return FlatLightOfDarkness;
+        }
+        return neighbourLight;
+    }
+
+    // Lit by the brightest of its six neighbours; never culled.
+    [[gnu::always_inline]] void Sprite(const BlockMeshTraits& traits, const std::uint8_t* lights,
+                                       const AtlasTiles::Faces& tiles,
+                                       const QuadWriter::Offset& at) {
+        const auto light = [lights](FaceDirection direction) -> std::uint32_t {
+            return lights[CubeFaceSteps::Of(direction).neighbour];
+        };
+        const std::uint32_t brightest =
+            std::max(std::max(std::max(light(FaceDirection::Left), light(FaceDirection::Right)),
+                              std::max(light(FaceDirection::Top), light(FaceDirection::Bottom))),
+                     std::max(light(FaceDirection::Front), light(FaceDirection::Back)));
+        const __m128i colors = QuadWriter::Colors(PackLights(brightest));
+        const Coordinates& uvs = tiles[Index(FaceDirection::Top)];
+        const Coordinates& edges = EdgeCoordinates[VoxelBorder ? 0 : AllEdges];
+        std::uint32_t*& asterisk = _at.indices[traits.list];
+        for (int quad = 0; quad < QuadShapes::AsteriskQuadCount; ++quad) {
+            _at.writer.Quad(QuadShapes::FloatsOf(QuadShapes::Asterisk(quad)), at, colors, uvs,
+                            edges, asterisk);
+        }
+        std::uint32_t*& collision = _at.indices[BlockMeshTraits::CollisionOnlyList];
+        for (FaceDirection direction : SpriteCollisionOrder) {
+            _at.writer.Quad(
+                QuadShapes::FloatsOf(QuadShapes::CubeFace(direction, BlockVolume::Full)), at,
+                colors, uvs, edges, collision);
+        }
+    }
+
+    const ChunkBlockCopy& _copy;
+    AtlasTiles& _tiles;
+    FaceCulling& _culling;
+    ChunkMeshWriter& _writer;
+    Destination _at;
+};
+
+struct Parts {
+    const ChunkBlockCopy& copy;
+    AtlasTiles& tiles;
+    FaceCulling& culling;
+    ChunkMeshWriter& writer;
+};
+
+template <bool SmoothLight, bool VoxelBorder, bool LightAttenuation>
+int BuildOccupiedWith(const Parts& parts, Destination& destination) {
+    BlockBuilder<SmoothLight, VoxelBorder, LightAttenuation> builder(
+        parts.copy, parts.tiles, parts.culling, parts.writer, destination);
+    const int model = builder.Occupied();
+    destination = builder.At();
+    return model;
+}
+
+template <bool SmoothLight, bool VoxelBorder, bool LightAttenuation>
+void BuildBlockWith(const Parts& parts, Destination& destination, int x, int y, int z) {
+    BlockBuilder<SmoothLight, VoxelBorder, LightAttenuation> builder(
+        parts.copy, parts.tiles, parts.culling, parts.writer, destination);
+    builder.Build(x, y, z, parts.copy.Type(x, y, z));
+    destination = builder.At();
+}
+
+// By ChunkMeshBuilder::Mode.
+template <template <bool, bool, bool> class Function>
+struct ByMode {
+    static constexpr auto Table = std::array{
+        Function<false, false, false>::Call, Function<false, false, true>::Call,
+        Function<false, true, false>::Call,  Function<false, true, true>::Call,
+        Function<true, false, false>::Call,  Function<true, false, true>::Call,
+        Function<true, true, false>::Call,   Function<true, true, true>::Call,
+    };
+};
+
+template <bool SmoothLight, bool VoxelBorder, bool LightAttenuation>
+struct OccupiedCall {
+    static constexpr auto Call = BuildOccupiedWith<SmoothLight, VoxelBorder, LightAttenuation>;
+};
+
+template <bool SmoothLight, bool VoxelBorder, bool LightAttenuation>
+struct BlockCall {
+    static constexpr auto Call = BuildBlockWith<SmoothLight, VoxelBorder, LightAttenuation>;
+};
+
+}  // namespace
+
+ChunkMeshBuilder::ChunkMeshBuilder(const ChunkBlockCopy& copy, AtlasTiles& tiles,
+                                   FaceCulling& culling, ChunkMeshWriter& writer, Settings settings)
+    : _copy(copy), _tiles(tiles), _culling(culling), _writer(writer), _settings(settings) {}
+
+int ChunkMeshBuilder::BuildOccupied(ChunkMeshWriter::Destination& destination) const {
+    return ByMode<OccupiedCall>::Table[Mode()]({_copy, _tiles, _culling, _writer}, destination);
+}
+
+void ChunkMeshBuilder::BuildBlock(ChunkMeshWriter::Destination& destination, int x, int y,
+                                  int z) const {
+    ByMode<BlockCall>::Table[Mode()]({_copy, _tiles, _culling, _writer}, destination, x, y, z);
+}
+
+// The settings as three bits, smooth light highest.
+int ChunkMeshBuilder::Mode() const {
+    return (_settings.smoothLight ? 4 : 0) | (_settings.voxelBorder ? 2 : 0) |
+           (_settings.lightAttenuation ? 1 : 0);
+}
+
+}  // namespace VoxelEngine

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <emmintrin.h>
+
+#include <array>
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/render/Color32.h"
+#include "render/QuadShapes.h"
+
+namespace VoxelEngine {
+
+// Writes quads into lists sized for them beforehand: four vertices (position, colour, atlas and
+// edge coordinates) and the six indices n, n + 1, n + 2, n + 2, n + 3, n into one of four index
+// lists. Each attribute of a quad is written four lanes at a time, so that a quad costs a few
+// dozen instructions; its stores go to memory that is rarely in the cache.
+class QuadWriter {
+public:
+    static constexpr int ListCount = 4;
+    static constexpr int IndicesPerQuad = 6;
+
+    // Where the vertices go, the first quad's at the start.
+    struct Targets {
+        glm::vec3* positions = nullptr;
+        Platform::Color32* colors = nullptr;
+        glm::vec2* uvs = nullptr;
+        glm::vec2* edges = nullptr;
+    };
+    // Where each index list's next quad goes. Apart from the targets, so that a writer's state
+    // can stay in registers while the list is picked at run time.
+    using IndexTargets = std::array<std::uint32_t*, ListCount>;
+
+    // A block's local position, lined up with a shape's twelve floats: x y z x, y z x y,
+    // z x y z; 16-byte aligned.
+    using Offset = QuadShapes::Floats;
+
+    // Eight floats: the four corners' (u, v).
+    using Coordinates = std::array<float, 8>;
+
+    // The colours of four corners from four light bytes (v1 in the lowest byte): red, green
+    // and blue the light, alpha 0.
+    static __m128i Colors(std::uint32_t lights) {
+        __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(lights));
+        bytes = _mm_unpacklo_epi8(bytes, bytes);
+        bytes = _mm_unpacklo_epi16(bytes, bytes);
+        return _mm_and_si128(bytes, _mm_set1_epi32(0x00FFFFFF));
+    }
+
+    QuadWriter() = default;
+    // Goes on after `vertices` vertices already in the lists.
+    explicit QuadWriter(const Targets& targets, std::uint32_t vertices = 0)
+        : _targets(targets), _next(vertices) {}
+
+    // Writes the quad's indices at `indices` and moves it on.
+    void Quad(const QuadShapes::Floats& corners, const Offset& at, __m128i colors,
+              const Coordinates& uvs, const Coordinates& edges, std::uint32_t*& indices) {
+        const std::uint32_t first = _next;
+        float* positions = &_targets.positions->x + 3 * std::size_t{first};
+        const auto position = [&](int part) {
+            return _mm_add_ps(_mm_load_ps(corners.data() + part), _mm_load_ps(at.data() + part));
+        };
+        _mm_storeu_ps(positions, position(0));
+        _mm_storeu_ps(positions + 4, position(4));
+        _mm_storeu_ps(positions + 8, position(8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(_targets.colors + first), colors);
+        Store(&_targets.uvs[first].x, uvs);
+        Store(&_targets.edges[first].x, edges);
+
+        const __m128i base = _mm_set1_epi32(static_cast<int>(first));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(indices),
+                         _mm_add_epi32(base, _mm_setr_epi32(0, 1, 2, 2)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(indices + 4),
+                         _mm_add_epi32(base, _mm_setr_epi32(3, 0, 0, 0)));
+        indices += IndicesPerQuad;
+        _next = first + 4;
+    }
+
+    // Vertices written so far.
+    std::uint32_t VertexCount() const { return _next; }
+    const Targets& Lists() const { return _targets; }
+
+private:
+    static void Store(float* target, const Coordinates& coordinates) {
+        _mm_storeu_ps(target, _mm_loadu_ps(coordinates.data()));
+        _mm_storeu_ps(target + 4, _mm_loadu_ps(coordinates.data() + 4));
+    }
+
+    Targets _targets;
+    std::uint32_t _next = 0;
+};
+
+}  // namespace VoxelEngine
