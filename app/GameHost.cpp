@@ -75,21 +75,13 @@ void GameHost::OpenWorld(const std::string& worldId) {
     if (list == nullptr) {
         throw ContentError("the built-in bundle has no world catalogue");
     }
-    std::vector<std::string> ids;
-    for (VoxelGame::WorldSelectionConfig& config : list->Configs()) {
-        const auto& data = config.VoxelWorldData();
-        if (data == nullptr) {
-            continue;
-        }
-        if (worldId.empty() || data->WorldId() == worldId) {
-            VoxelEngine::BaseWorldController::SetVoxelPlayerData(config);
-            _engine.Scenes().LoadScene(WorldScene);
-            return;
-        }
-        ids.push_back(data->WorldId());
+    VoxelGame::WorldSelectionConfig* config = list->FindWorld(worldId);
+    if (config == nullptr) {
+        throw ContentError(fmt::format("no catalogue world {} (there are: {})", worldId,
+                                       fmt::join(list->WorldIds(), ", ")));
     }
-    throw ContentError(
-        fmt::format("no catalogue world {} (there are: {})", worldId, fmt::join(ids, ", ")));
+    VoxelEngine::BaseWorldController::SetVoxelPlayerData(*config);
+    _engine.Scenes().LoadScene(WorldScene);
 }
 
 void GameHost::PollInput() {

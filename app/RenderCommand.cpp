@@ -112,18 +112,12 @@ std::shared_ptr<VoxelEngine::WorldData> FindWorldData(Platform::Engine& engine,
     if (list == nullptr) {
         throw RenderError("the built-in bundle has no world catalogue");
     }
-    std::vector<std::string> ids;
-    for (VoxelGame::WorldSelectionConfig& config : list->Configs()) {
-        const std::shared_ptr<VoxelEngine::WorldData>& data = config.VoxelWorldData();
-        if (data != nullptr && (id.empty() || data->WorldId() == id)) {
-            return data;
-        }
-        if (data != nullptr) {
-            ids.push_back(data->WorldId());
-        }
+    VoxelGame::WorldSelectionConfig* config = list->FindWorld(id);
+    if (config == nullptr) {
+        throw RenderError(fmt::format("no catalogue world {} (there are: {})", id,
+                                      fmt::join(list->WorldIds(), ", ")));
     }
-    throw RenderError(
-        fmt::format("no catalogue world {} (there are: {})", id, fmt::join(ids, ", ")));
+    return config->VoxelWorldData();
 }
 
 std::shared_ptr<Platform::Material> FindMaterial(Platform::Engine& engine,

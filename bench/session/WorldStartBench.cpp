@@ -69,12 +69,7 @@ public:
 private:
     void Choose() {
         auto list = _engine.Assets().Find<VoxelGame::WorldSelectionList>("WorldSelectionList");
-        for (VoxelGame::WorldSelectionConfig& config : list->Configs()) {
-            if (config.VoxelWorldData() != nullptr &&
-                config.VoxelWorldData()->WorldId() == WorldId) {
-                VoxelEngine::BaseWorldController::SetVoxelPlayerData(config);
-            }
-        }
+        VoxelEngine::BaseWorldController::SetVoxelPlayerData(*list->FindWorld(WorldId));
     }
 
     fs::path _folder;

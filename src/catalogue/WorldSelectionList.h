@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/WorldSelectionConfig.h"
@@ -18,6 +19,11 @@ public:
     std::vector<WorldSelectionConfig>& Configs() { return _configs; }
     const std::vector<WorldSelectionConfig>& Configs() const { return _configs; }
     int Length() const { return static_cast<int>(_configs.size()); }
+    // The entry whose world data has the id, or the first with world data for an empty id;
+    // null when there is none.
+    WorldSelectionConfig* FindWorld(std::string_view worldId);
+    // The ids of the entries with world data, in order.
+    std::vector<std::string> WorldIds();
     // Name of a texture asset; empty for none.
     const std::string& IconTexture() const { return _iconTexture; }
 

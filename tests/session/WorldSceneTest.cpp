@@ -63,13 +63,9 @@ protected:
     void ChooseWorld(const std::string& worldId) {
         const auto catalogue = engine.Assets().Find<WorldSelectionList>("WorldSelectionList");
         ASSERT_NE(catalogue, nullptr);
-        for (WorldSelectionConfig& config : catalogue->Configs()) {
-            if (config.VoxelWorldData()->WorldId() == worldId) {
-                VoxelEngine::BaseWorldController::SetVoxelPlayerData(config);
-                return;
-            }
-        }
-        FAIL() << "no catalogue world " << worldId;
+        WorldSelectionConfig* config = catalogue->FindWorld(worldId);
+        ASSERT_NE(config, nullptr) << "no catalogue world " << worldId;
+        VoxelEngine::BaseWorldController::SetVoxelPlayerData(*config);
     }
 
     static std::string CrashClassName() {
