@@ -17,7 +17,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   nginx libcpp-httplib-dev openssl
-  xvfb xauth libx11-dev
+  xvfb xauth libx11-dev libxtst-dev
   # desktop services used when present (URL opener, notifications)
   xdg-utils libnotify-bin
 )

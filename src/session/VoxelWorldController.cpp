@@ -5,6 +5,7 @@
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Transform.h"
 #include "platform/render/ShaderGlobals.h"
+#include "player/FirstPersonController.h"
 #include "player/FlyButtonHandler.h"
 #include "player/JumpButtonHandler.h"
 #include "render/ChunkRenderer.h"
@@ -225,8 +226,13 @@ void VoxelWorldController::RespawnPlayer() {
     if (!_character || !GetWorldData()) {
         return;
     }
+    const glm::vec3 orientation = GetWorldData()->SpawnOrientation();
+    // The body's look sets its rotation every frame: it must take the turn, or undo it.
+    if (auto* body = _character->GetComponent<VoxelEngine::FirstPersonController>()) {
+        body->ForceOrientation(orientation);
+    }
     Platform::Transform& player = _character->GetTransform();
-    player.SetRotation(Platform::EulerRotation(GetWorldData()->SpawnOrientation()));
+    player.SetRotation(Platform::EulerRotation(orientation));
     player.SetPosition(GetWorldData()->SpawnPosition());
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <glm/geometric.hpp>
 #include <string>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "platform/assets/AssetBundle.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/NativeClassRegistry.h"
 #include "platform/render/Camera.h"
@@ -110,6 +112,9 @@ TEST_F(WorldSceneTest, ThePackedSceneLoadsTheChosenWorldAndHandsItOver) {
     EXPECT_FLOAT_EQ(player.Position().z, spawn.z);
     EXPECT_LE(player.Position().y, spawn.y);
     EXPECT_GT(player.Position().y, spawn.y - 2.0f);
+    // Facing the spawn orientation, which the body's look keeps.
+    const glm::vec3 facing = Platform::EulerRotation(data->SpawnOrientation()) * glm::vec3(0, 0, 1);
+    EXPECT_GT(glm::dot(player.Forward(), facing), 0.999f);
     EXPECT_TRUE(engine.Find("PerformanceManager")->ActiveSelf());
     EXPECT_FALSE(loadingScreen->ActiveSelf());
 }
