@@ -31,7 +31,9 @@ Platform::Ui::RectTransform* VirtualJoystickController::Knob() const {
 
 void VirtualJoystickController::OnPointerDown(const Platform::Ui::PointerEventData&) {
     if (const Platform::Ui::RectTransform* knob = Knob()) {
-        _screenPosition = knob->Placement().origin;
+        const Platform::Ui::RectPlacement placement = knob->Placement();
+        _screenPosition = placement.origin;
+        _pixelsPerUnit = placement.scale.x;
     }
 }
 
@@ -41,12 +43,13 @@ void VirtualJoystickController::OnDrag(const Platform::Ui::PointerEventData& eve
 }
 
 void VirtualJoystickController::Move(glm::vec2 offset) {
-    const float limit = _radius * _maxRadius;
+    // The knob's size and position are canvas units, the offset screen pixels.
+    const float limit = _radius * _maxRadius * _pixelsPerUnit;
     if (glm::length(offset) > limit) {
         offset = glm::normalize(offset) * limit;
     }
     if (Platform::Ui::RectTransform* knob = Knob()) {
-        knob->SetAnchoredPosition(offset);
+        knob->SetAnchoredPosition(offset / _pixelsPerUnit);
     }
     Platform::VirtualInput& input = GetEngine().Input();
     input.SetAxis(HorizontalAxis, limit > 0.0f ? offset.x / limit : 0.0f);

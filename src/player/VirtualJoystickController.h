@@ -24,7 +24,8 @@ public:
     Platform::Event<glm::vec2> Moved;
     Platform::Event<> Dropped;
 
-    // Places the knob at the offset in pixels, limited to the stick's reach, and writes the axes.
+    // Places the knob at the offset in pixels, limited to the stick's reach (its knob's half
+    // width on the screen), and writes the axes.
     void Move(glm::vec2 offset);
 
     void OnPointerDown(const Platform::Ui::PointerEventData& event) override;
@@ -43,6 +44,7 @@ private:
     float _maxRadius = 1.0f;
     float _radius = 0.0f;
     glm::vec2 _screenPosition{0.0f};
+    float _pixelsPerUnit = 1.0f;  // of the canvas, as the last press found it
 };
 
 }  // namespace VoxelEngine

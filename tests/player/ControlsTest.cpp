@@ -114,6 +114,43 @@ TEST_F(ControlsTest, TheStickLimitsTheKnobAndWritesTheMovementAxes) {
     EXPECT_FALSE(Input().AxisExists("Horizontal"));
 }
 
+// On a window half the reference width the stick is half as large on the screen, and so is
+// its reach: the knob follows the pointer and the axes saturate at the knob's edge.
+TEST_F(ControlsTest, TheStickReachesTheEdgeOfItsKnobOnAScaledCanvas) {
+    struct Case {
+        glm::vec2 drag;  // pixels
+        glm::vec2 knob;  // canvas units
+        float horizontal;
+        float vertical;
+    };
+    const Case cases[] = {
+        {{25, 0}, {50, 0}, 1.0f, 0.0f},
+        {{-5, 10}, {-10, 20}, -0.2f, 0.4f},
+        {{0, -300}, {0, -50}, 0.0f, -1.0f},
+    };
+    ui.SetScreenSize({400, 300});
+    json canvas = Screen({Object(
+        "Frame", {Rect({150, 150}, {100, 100})},
+        {Object("Knob",
+                {Rect({0, 0}, {100, 100}, {0.5f, 0.5f}, {0.5f, 0.5f}), Image(),
+                 Component("VoxelEngine.VirtualJoystickController", {{"_image", "Knob"}})})})});
+    canvas["components"].push_back(
+        Component("Platform.Ui.CanvasScaler", {{"referenceResolution", {800, 600}}}));
+    Build(canvas);
+    ui.Update();
+    const auto& knob = *Find("Knob").GetComponent<Platform::Ui::RectTransform>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.drag.x << "," << c.drag.y);
+        Pointer({100, 100}, true);  // the knob's centre, (200, 200) in canvas units
+        Pointer(glm::vec2(100, 100) + c.drag, true);
+        EXPECT_FLOAT_EQ(knob.AnchoredPosition().x, c.knob.x);
+        EXPECT_FLOAT_EQ(knob.AnchoredPosition().y, c.knob.y);
+        EXPECT_FLOAT_EQ(Input().GetAxis("Horizontal"), c.horizontal);
+        EXPECT_FLOAT_EQ(Input().GetAxis("Vertical"), c.vertical);
+        Pointer(glm::vec2(100, 100) + c.drag, false);
+    }
+}
+
 json Button(const std::string& name, const glm::vec2& at, const std::string& target,
             const std::string& down, const std::string& up) {
     auto calls = [&](const std::string& action) {
