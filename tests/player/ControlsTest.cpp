@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
@@ -73,82 +74,75 @@ protected:
     Platform::Ui::UiSystem ui{engine};
 };
 
-TEST_F(ControlsTest, TheStickLimitsTheKnobAndWritesTheMovementAxes) {
-    struct Case {
-        glm::vec2 drag;
-        glm::vec2 knob;
-        float horizontal;
-        float vertical;
-    };
-    const Case cases[] = {
+struct StickCase {
+    glm::vec2 drag;  // pixels
+    glm::vec2 knob;  // canvas units
+    float horizontal;
+    float vertical;
+};
+
+// A frame around (200, 200) and a knob 100 units wide at its centre: a reach of 50 units.
+json StickScreen() {
+    return Screen({Object(
+        "Frame", {Rect({150, 150}, {100, 100})},
+        {Object("Knob",
+                {Rect({0, 0}, {100, 100}, {0.5f, 0.5f}, {0.5f, 0.5f}), Image(),
+                 Component("VoxelEngine.VirtualJoystickController", {{"_image", "Knob"}})})})});
+}
+
+class StickTest : public ControlsTest {
+protected:
+    // Each case presses the knob at its centre on the screen, drags it and releases it.
+    void Drag(const glm::vec2& centre, std::span<const StickCase> cases) {
+        const auto& knob = *Find("Knob").GetComponent<Platform::Ui::RectTransform>();
+        for (const StickCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.drag.x << "," << c.drag.y);
+            Pointer(centre, true);
+            Pointer(centre + c.drag, true);
+            EXPECT_FLOAT_EQ(knob.AnchoredPosition().x, c.knob.x);
+            EXPECT_FLOAT_EQ(knob.AnchoredPosition().y, c.knob.y);
+            EXPECT_FLOAT_EQ(Input().GetAxis("Horizontal"), c.horizontal);
+            EXPECT_FLOAT_EQ(Input().GetAxis("Vertical"), c.vertical);
+            Pointer(centre + c.drag, false);
+            EXPECT_EQ(knob.AnchoredPosition(), glm::vec2(0, 0));
+            EXPECT_EQ(Input().GetAxis("Horizontal"), 0.0f);
+        }
+    }
+};
+
+TEST_F(StickTest, LimitsTheKnobAndWritesTheMovementAxes) {
+    const StickCase cases[] = {
         {{300, 0}, {50, 0}, 1.0f, 0.0f},
         // Offsets are truncated to whole pixels first.
         {{-10.7f, 25}, {-10, 25}, -0.2f, 0.5f},
         {{0, -80}, {0, -50}, 0.0f, -1.0f},
     };
-    // A frame around (200, 200) and a knob 100 pixels wide at its centre: a reach of 50.
-    Build(Screen({Object(
-        "Frame", {Rect({150, 150}, {100, 100})},
-        {Object("Knob",
-                {Rect({0, 0}, {100, 100}, {0.5f, 0.5f}, {0.5f, 0.5f}), Image(),
-                 Component("VoxelEngine.VirtualJoystickController", {{"_image", "Knob"}})})})}));
+    Build(StickScreen());
     auto& stick = *Find("Knob").GetComponent<VirtualJoystickController>();
-    const auto& knob = *Find("Knob").GetComponent<Platform::Ui::RectTransform>();
     int drops = 0;
     stick.Dropped.Add([&] { ++drops; });
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.drag.x << "," << c.drag.y);
-        Pointer({200, 200}, true);
-        Pointer(glm::vec2(200, 200) + c.drag, true);
-        EXPECT_FLOAT_EQ(knob.AnchoredPosition().x, c.knob.x);
-        EXPECT_FLOAT_EQ(knob.AnchoredPosition().y, c.knob.y);
-        EXPECT_FLOAT_EQ(Input().GetAxis("Horizontal"), c.horizontal);
-        EXPECT_FLOAT_EQ(Input().GetAxis("Vertical"), c.vertical);
-        Pointer(glm::vec2(200, 200) + c.drag, false);
-        EXPECT_EQ(knob.AnchoredPosition(), glm::vec2(0, 0));
-        EXPECT_EQ(Input().GetAxis("Horizontal"), 0.0f);
-    }
+    Drag({200, 200}, cases);
     EXPECT_EQ(drops, 3);
     engine.Destroy(stick.Object());
     engine.RunFrame(Frame);
     EXPECT_FALSE(Input().AxisExists("Horizontal"));
 }
 
-// On a window half the reference width the stick is half as large on the screen, and so is
-// its reach: the knob follows the pointer and the axes saturate at the knob's edge.
-TEST_F(ControlsTest, TheStickReachesTheEdgeOfItsKnobOnAScaledCanvas) {
-    struct Case {
-        glm::vec2 drag;  // pixels
-        glm::vec2 knob;  // canvas units
-        float horizontal;
-        float vertical;
-    };
-    const Case cases[] = {
+// On a screen half the reference width the stick is half as large, and so is its reach: the
+// knob follows the pointer and the axes reach 1 at the knob's edge.
+TEST_F(StickTest, ReachesTheEdgeOfItsKnobOnAScaledCanvas) {
+    const StickCase cases[] = {
         {{25, 0}, {50, 0}, 1.0f, 0.0f},
         {{-5, 10}, {-10, 20}, -0.2f, 0.4f},
         {{0, -300}, {0, -50}, 0.0f, -1.0f},
     };
     ui.SetScreenSize({400, 300});
-    json canvas = Screen({Object(
-        "Frame", {Rect({150, 150}, {100, 100})},
-        {Object("Knob",
-                {Rect({0, 0}, {100, 100}, {0.5f, 0.5f}, {0.5f, 0.5f}), Image(),
-                 Component("VoxelEngine.VirtualJoystickController", {{"_image", "Knob"}})})})});
-    canvas["components"].push_back(
+    json screen = StickScreen();
+    screen["components"].push_back(
         Component("Platform.Ui.CanvasScaler", {{"referenceResolution", {800, 600}}}));
-    Build(canvas);
+    Build(screen);
     ui.Update();
-    const auto& knob = *Find("Knob").GetComponent<Platform::Ui::RectTransform>();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.drag.x << "," << c.drag.y);
-        Pointer({100, 100}, true);  // the knob's centre, (200, 200) in canvas units
-        Pointer(glm::vec2(100, 100) + c.drag, true);
-        EXPECT_FLOAT_EQ(knob.AnchoredPosition().x, c.knob.x);
-        EXPECT_FLOAT_EQ(knob.AnchoredPosition().y, c.knob.y);
-        EXPECT_FLOAT_EQ(Input().GetAxis("Horizontal"), c.horizontal);
-        EXPECT_FLOAT_EQ(Input().GetAxis("Vertical"), c.vertical);
-        Pointer(glm::vec2(100, 100) + c.drag, false);
-    }
+    Drag({100, 100}, cases);  // (200, 200) in canvas units
 }
 
 json Button(const std::string& name, const glm::vec2& at, const std::string& target,
