@@ -166,22 +166,23 @@ void WalkPlaceAndRemove(DesktopUser& user) {
 TEST_F(NewPlayerRunTest, WalksPlacesAndRemovesABlockAndFindsBothEditsInTheNextRun) {
     const std::string first = Play([](DesktopUser&) {});
     EXPECT_NE(first.find("[Voxel] World Created From Seed in: "), std::string::npos) << first;
-    ASSERT_TRUE(fs::exists(_data / SaveFile));
+    ASSERT_TRUE(fs::exists(_data / SaveFile)) << "no save of the first catalogue world";
     const SavedWorld s0 = Save();
 
     Play(WalkPlaceAndRemove);
     const SavedWorld s1 = Save();
     ASSERT_EQ(s1.bytes.size(), s0.bytes.size());
     const std::vector<Change> changes = TypeChanges(s0, s1);
-    ASSERT_EQ(changes.size(), 2u) << "one block placed and one removed, no more:\n"
-                                  << Describe(changes);
     const auto placed = std::find_if(changes.begin(), changes.end(), [](const Change& c) {
         return IsEmpty(c.before) && !IsEmpty(c.after);
     });
     const auto removed = std::find_if(changes.begin(), changes.end(), [](const Change& c) {
         return !IsEmpty(c.before) && IsEmpty(c.after);
     });
-    ASSERT_TRUE(placed != changes.end() && removed != changes.end()) << Describe(changes);
+    ASSERT_TRUE(placed != changes.end()) << "the click placed no block:\n" << Describe(changes);
+    ASSERT_TRUE(removed != changes.end()) << "holding the button removed no block:\n"
+                                          << Describe(changes);
+    EXPECT_EQ(changes.size(), 2u) << "more changed than the two edits:\n" << Describe(changes);
     EXPECT_EQ(placed->after, BlockType::Grass) << "the first selected block type";
     EXPECT_TRUE(VoxelEngine::BlockRules::IsSolid(s1.TypeAt(placed->cell - glm::ivec3(0, 1, 0))))
         << "placed on top of the ground";
@@ -192,11 +193,11 @@ TEST_F(NewPlayerRunTest, WalksPlacesAndRemovesABlockAndFindsBothEditsInTheNextRu
     for (const auto& change : {*placed, *removed}) {
         SCOPED_TRACE(Describe({change}));
         const glm::vec2 at = AheadAndAside(change.cell);
-        EXPECT_GT(at.x, ToolRange + 1.0f);
-        EXPECT_LT(at.y, 2.0f);
+        EXPECT_GT(at.x, ToolRange + 1.0f) << "within reach of the spawn: the player did not walk";
+        EXPECT_LT(at.y, 2.0f) << "off the way the spawn faces";
     }
     EXPECT_GT(AheadAndAside(placed->cell).x, AheadAndAside(removed->cell).x)
-        << "the block was placed farther away than the removed one";
+        << "the click was farther ahead than the held button";
 
     const std::string third = Play([](DesktopUser&) {});
     EXPECT_NE(third.find("[Voxel] World Loaded in: "), std::string::npos) << third;
