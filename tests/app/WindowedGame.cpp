@@ -25,18 +25,18 @@ std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
     return pointers;
 }
 
-int ExitStatus(int status) {
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-}  // namespace
-
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+int ExitStatus(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
 
 WindowedGame::WindowedGame(const std::string& display, const fs::path& data,
                            const std::vector<std::string>& arguments)

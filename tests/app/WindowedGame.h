@@ -40,7 +40,4 @@ private:
     std::filesystem::path _log;
 };
 
-// The whole content of a file, empty when it cannot be read.
-std::string ReadText(const std::filesystem::path& path);
-
 }  // namespace Testing
