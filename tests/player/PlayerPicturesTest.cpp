@@ -44,23 +44,6 @@ using VoxelEngine::BlockType;
 constexpr int Size = 320;
 const Color32 Sky{51, 102, 204, 255};
 
-// Each of the 8 x 8 atlas tiles in a plain colour of its own.
-Color32 TileColor(int tile) {
-    return {static_cast<std::uint8_t>(20 + 30 * (tile % 8)),
-            static_cast<std::uint8_t>(20 + 30 * (tile / 8)), 200, 255};
-}
-
-std::shared_ptr<Platform::Texture> TileAtlas() {
-    std::vector<std::uint8_t> pixels;
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const Color32 color = TileColor(y / 2 * 8 + x / 2);
-            pixels.insert(pixels.end(), {color.r, color.g, color.b, color.a});
-        }
-    }
-    return std::make_shared<Platform::Texture>("BlockAtlas", 16, 16, std::move(pixels));
-}
-
 // The scene object of that name among the world scene's top-level objects.
 json SceneObjectNamed(const std::string& name) {
     const json scene = json::parse(::Testing::ReadContentFile("scenes/TarrowindPlayer.json"));
@@ -117,7 +100,7 @@ protected:
     Platform::LogCapture log;
     Platform::Engine engine;
     Platform::Camera* _camera = nullptr;
-    std::shared_ptr<Platform::Texture> _atlas = TileAtlas();
+    std::shared_ptr<Platform::Texture> _atlas = Platform::GL::TileAtlas();
     Platform::GL::Renderer _renderer{
         [this](std::string_view name) { return name == "BlockAtlas" ? _atlas : nullptr; }};
     Platform::GL::FrameTarget _target{Size, Size};
@@ -221,7 +204,8 @@ TEST_F(PickaxePreviewTest, ThePreviewShowsTheSideTileOfTheSelectedBlock) {
         SCOPED_TRACE(VoxelEngine::BlockTypeName(c.type));
         Select(c.type);
         const Color32 seen = Seen(_centre + glm::vec3(0.0f, c.height, 0.0f));
-        EXPECT_TRUE(Platform::GL::Near(seen, c.shown ? TileColor(SideTile(c.type)) : Sky));
+        EXPECT_TRUE(
+            Platform::GL::Near(seen, c.shown ? Platform::GL::TileColor(SideTile(c.type)) : Sky));
     }
     EXPECT_NE(SideTile(BlockType::Brick), SideTile(BlockType::Grass));
 }

@@ -22,26 +22,7 @@ namespace {
 
 constexpr int Width = 160;
 constexpr int Height = 120;
-constexpr int TileTexels = 2;
 const Color32 Sky{51, 102, 204, 255};
-
-// Each of the 8 x 8 tiles in a colour of its own: red and green count its column and row.
-Color32 TileColor(int tile) {
-    return {static_cast<std::uint8_t>(20 + 30 * (tile % 8)),
-            static_cast<std::uint8_t>(20 + 30 * (tile / 8)), 200, 255};
-}
-
-std::shared_ptr<Texture> TileAtlas() {
-    const int size = 8 * TileTexels;
-    std::vector<std::uint8_t> pixels;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const Color32 color = TileColor(y / TileTexels * 8 + x / TileTexels);
-            pixels.insert(pixels.end(), {color.r, color.g, color.b, color.a});
-        }
-    }
-    return std::make_shared<Texture>("BlockAtlas", size, size, std::move(pixels));
-}
 
 // The camera at the origin looking along +z at boxes that fill the middle of its view.
 class MaterialShaderTest : public testing::Test {
