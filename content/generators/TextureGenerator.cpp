@@ -1,5 +1,6 @@
-// tarrowind_texgen: draws the block atlas, the debris sheet, the block icons of a block selection
-// and the catalogue's world icons as PNG files. The same inputs give the same bytes.
+// tarrowind_texgen: draws the block atlas, the debris sheet, the block icons of a block selection,
+// the catalogue's world icons and the on-screen controls as PNG files. The same inputs give the
+// same bytes.
 
 #include <fmt/format.h>
 
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ControlPainter.h"
 #include "IconPainter.h"
 #include "SheetPainter.h"
 #include "WorldIconPainter.h"
@@ -161,10 +163,19 @@ void Write(const fs::path& folder, const std::string& name, const Canvas& canvas
     Platform::WritePng(folder / (name + ".png"), canvas.ToImage());
 }
 
+ControlShape ControlShapeNamed(const std::string& name) {
+    const auto shape = ParseControlShape(name);
+    if (!shape) {
+        throw std::runtime_error(fmt::format("\"{}\" names no control picture", name));
+    }
+    return *shape;
+}
+
 struct Options {
     fs::path blockList;
     fs::path blockSelection;
     fs::path worldIcons;
+    fs::path controlImages;
     fs::path out;
 };
 
@@ -182,6 +193,11 @@ void Generate(const Options& options) {
         Write(options.out, entry.at("name").get<std::string>(),
               PaintWorldIcon(ReadWorldIconStyle(entry)));
     }
+    const json controls = ReadJson(options.controlImages);
+    for (const json& entry : controls.at("images")) {
+        Write(options.out, entry.at("name").get<std::string>(),
+              PaintControl(ControlShapeNamed(entry.at("shape").get<std::string>())));
+    }
 }
 
 }  // namespace
@@ -189,13 +205,17 @@ void Generate(const Options& options) {
 
 int main(int argc, char** argv) {
     Tarrowind::Content::Options options;
-    CLI::App app("Draws the block atlas, the debris sheet, block icons and world icons as PNG");
+    CLI::App app(
+        "Draws the block atlas, the debris sheet, block and world icons and controls as PNG");
     app.add_option("--block-list", options.blockList, "The block list JSON (atlas tiles)")
         ->required();
     app.add_option("--block-selection", options.blockSelection,
                    "The block selection JSON (one icon per item)")
         ->required();
     app.add_option("--world-icons", options.worldIcons, "The world icon styles JSON")->required();
+    app.add_option("--control-images", options.controlImages,
+                   "The on-screen control pictures JSON (name and shape of each)")
+        ->required();
     app.add_option("--out", options.out, "The folder to write the PNG files into")->required();
     CLI11_PARSE(app, argc, argv);
     try {

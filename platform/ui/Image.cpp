@@ -42,6 +42,12 @@ bool Image::TakesPointerAt(const glm::vec2& screen) const {
 void Image::VisitFields(FieldVisitor& visitor) {
     Graphic::VisitFields(visitor);
     visitor.Field("sprite", _sprite);
+    // A texture named in place of a sprite is shown whole.
+    std::shared_ptr<Texture> texture;
+    visitor.Field("texture", texture);
+    if (texture != nullptr) {
+        _sprite = std::make_shared<Sprite>(texture->Name(), std::move(texture));
+    }
     visitor.Field("alphaHitTestMinimumThreshold", _alphaHitTestMinimumThreshold);
 }
 

@@ -7,7 +7,8 @@
 
 namespace Platform::Ui {
 
-// Fills its rectangle with a sprite, or with its colour when it has none.
+// Fills its rectangle with a sprite, or with its colour when it has none. As data, "sprite"
+// names a sprite and "texture" a texture shown whole.
 class Image : public Graphic {
 public:
     const std::shared_ptr<Sprite>& GetSprite() const { return _sprite; }

@@ -41,7 +41,8 @@ std::pair<int, std::string> RunGenerator(const std::string& arguments) {
 std::string Arguments(const fs::path& blockList, const fs::path& out) {
     return "--block-list " + blockList.string() + " --block-selection " +
            (Content / "worlds/default/BlockSelection.json").string() + " --world-icons " +
-           (Content / "catalogue/WorldIcons.json").string() + " --out " + out.string();
+           (Content / "catalogue/WorldIcons.json").string() + " --control-images " +
+           (Content / "controls/ControlImages.json").string() + " --out " + out.string();
 }
 
 json ReadJson(const fs::path& path) {
@@ -161,6 +162,42 @@ TEST_F(TextureGeneratorTest, DrawsTheDebrisFramesAndAnIconPerSelectionItemAndWor
         ASSERT_GT(image.Width, 0);
         EXPECT_EQ(image.Width, image.Height);
         EXPECT_GT(CoverageOf(image, 0, 0, image.Width).drawn, image.Width * image.Width / 4);
+    }
+}
+
+// The buttons take touches through an alpha test: clear outside their circle, drawn inside it.
+TEST_F(TextureGeneratorTest, ControlPicturesAreWhiteRoundShapesOnClearGround) {
+    const json controls = ReadJson(Content / "controls/ControlImages.json");
+    ASSERT_FALSE(controls["images"].empty());
+    for (const json& entry : controls["images"]) {
+        const std::string name = entry["name"].get<std::string>();
+        SCOPED_TRACE(name);
+        const Platform::Image image = ReadImage(Out() / (name + ".png"));
+        ASSERT_GT(image.Width, 0);
+        ASSERT_EQ(image.Width, image.Height);
+        const float radius = image.Width * 0.5f;
+        int outside = 0;
+        int coloured = 0;
+        for (int y = 0; y < image.Height; ++y) {
+            for (int x = 0; x < image.Width; ++x) {
+                const float dx = x + 0.5f - radius;
+                const float dy = y + 0.5f - radius;
+                if (dx * dx + dy * dy > radius * radius) {
+                    outside += AlphaAt(image, x, y) != 0;
+                }
+                const std::uint8_t* pixel = &image.Pixels[(std::size_t(y) * image.Width + x) * 4];
+                coloured += pixel[0] != 255 || pixel[1] != 255 || pixel[2] != 255;
+            }
+        }
+        EXPECT_EQ(outside, 0) << "pixels drawn outside the circle";
+        EXPECT_EQ(coloured, 0) << "the image's colour tints it: the picture is white";
+        // The long-press ring's parts take no touches.
+        if (entry["shape"].get<std::string>().starts_with("ring")) {
+            continue;
+        }
+        for (const int y : {image.Height / 2, image.Height / 20}) {
+            EXPECT_GE(AlphaAt(image, image.Width / 2, y), 26) << "touches taken at row " << y;
+        }
     }
 }
 

@@ -92,7 +92,12 @@ public:
     static constexpr float UseSeconds = 0.5f;
     inline static const glm::vec2 Middle{500.0f, 500.0f};
 
-    SkillsScene() {
+    // Assets added first take the place of the scene's own of the same name, such as a model
+    // template "Model_Door" or "Model_Table" from the content.
+    explicit SkillsScene(const std::vector<std::shared_ptr<Platform::Asset>>& assets = {}) {
+        for (const auto& asset : assets) {
+            engine.Assets().Add(asset);
+        }
         auto bytes = world.WorldInBytes();
         for (std::size_t i = 0; i < bytes.size(); i += 2) {
             bytes[i] = static_cast<std::uint8_t>(BlockType::Air);

@@ -19,6 +19,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Template.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderComponents.h"
 #include "render/Custom3DModel.h"
@@ -79,6 +81,7 @@ protected:
         RegisterModelComponents(engine.Registry());
         Platform::RegisterAnimComponents(engine.Registry());
         Platform::RegisterRenderComponents(engine.Registry());
+        Platform::RegisterPhysicsComponents(engine.Registry());
         const fs::path content(TARROWIND_CONTENT_DIR);
         for (const fs::directory_entry& entry :
              fs::recursive_directory_iterator(content / "models")) {
@@ -150,6 +153,26 @@ protected:
         }
     }
 
+    // The box of every box collider under the model part, in the instance's space.
+    static std::vector<Box> ColliderBoxes(const Custom3DModel& model) {
+        std::vector<Platform::BoxCollider*> colliders;
+        model.Model()->Object().GetComponentsInChildren(colliders, true);
+        std::vector<Box> boxes;
+        for (const Platform::BoxCollider* collider : colliders) {
+            const glm::mat4 toModel = model.GetTransform().WorldToLocalMatrix() *
+                                      collider->GetTransform().LocalToWorldMatrix();
+            Box box;
+            for (int corner = 0; corner < 8; ++corner) {
+                const glm::vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                                     (corner & 4) ? 0.5f : -0.5f);
+                box.Add(glm::vec3(toModel *
+                                  glm::vec4(collider->Center() + sign * collider->Size(), 1)));
+            }
+            boxes.push_back(box);
+        }
+        return boxes;
+    }
+
     Platform::Engine engine;
     std::shared_ptr<BlockBaseList> list;
 };
@@ -200,6 +223,47 @@ TEST_F(ModelTemplatesTest, EveryFurnitureTypeHasAModelThatFitsItsFootprint) {
         engine.Destroy(instance);
     }
     EXPECT_EQ(models, 38);
+}
+
+// Taps find a model by the tag on the parent of the collider a ray hits; the player walks
+// against the same boxes.
+TEST_F(ModelTemplatesTest, EveryModelHasBoxCollidersOfItsMeshWhereTapsRecogniseIt) {
+    ASSERT_NE(list, nullptr);
+    for (const BlockBaseListItem& item : list->List()) {
+        const std::shared_ptr<Platform::Template>& source = item.BlockBase()->Model();
+        if (source == nullptr) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(BlockTypeName(item.Type())));
+        Platform::SceneObject& instance = engine.Instantiate(*source);
+        engine.RunFrame(0.02f);
+        auto* model = instance.GetComponent<Custom3DModel>();
+        ASSERT_TRUE(model != nullptr && model->Model() != nullptr);
+
+        std::vector<Platform::Collider*> colliders;
+        instance.GetComponentsInChildren(colliders, true);
+        ASSERT_FALSE(colliders.empty());
+        for (const Platform::Collider* collider : colliders) {
+            const Platform::SceneObject& object = collider->Object();
+            EXPECT_TRUE(object.Layer() == 0 || object.Layer() == 8) << object.Name();
+            ASSERT_NE(object.GetTransform().Parent(), nullptr);
+            EXPECT_EQ(object.GetTransform().Parent()->Object().Tag(), model->ModelTag())
+                << object.Name();
+            EXPECT_FALSE(collider->IsTrigger()) << object.Name();
+        }
+
+        const Box mesh = MeshBounds(*model);
+        Box covered;
+        for (const Box& box : ColliderBoxes(*model)) {
+            EXPECT_TRUE(mesh.Contains(box, 1e-4f)) << "a collider outside the mesh";
+            covered.Add(box.low);
+            covered.Add(box.high);
+        }
+        // Only door handles stand out of the boxes.
+        EXPECT_TRUE(covered.Contains(mesh, 0.08f)) << "the colliders cover the whole mesh";
+        engine.Destroy(instance);
+        engine.RunFrame(0.02f);
+    }
 }
 
 }  // namespace

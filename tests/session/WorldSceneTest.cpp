@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 #include <string>
 #include <thread>
 
@@ -9,6 +11,8 @@
 #include "assets/RegisterAssetDecoders.h"
 #include "catalogue/CatalogueAssetLoader.h"
 #include "catalogue/WorldSelectionList.h"
+#include "common/MessageBroadcaster.h"
+#include "common/Messages.h"
 #include "content/BuiltContent.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/core/Engine.h"
@@ -17,11 +21,15 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/NativeClassRegistry.h"
 #include "platform/render/Camera.h"
+#include "player/CharacterSkills.h"
+#include "render/TwoState3DModel.h"
 #include "scenes/GameComponents.h"
 #include "services/PluginAndroid.h"
 #include "session/VoxelWorldController.h"
 #include "ui/UiAssetLoader.h"
+#include "voxel/BlockTypes.h"
 #include "voxel/ScopedDataFolder.h"
+#include "voxel/World.h"
 #include "voxel/WorldData.h"
 
 namespace VoxelGame {
@@ -70,6 +78,17 @@ protected:
         VoxelEngine::BaseWorldController::SetVoxelPlayerData(*config);
     }
 
+    // Runs frames until the session has built the world.
+    bool WaitForWorld(VoxelWorldController& session) {
+        // The save file is read on a worker thread, which a busy machine may start late.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (!session.FinishedWorldLoad() && std::chrono::steady_clock::now() < deadline) {
+            engine.RunFrame(1.0f / 30);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        return session.FinishedWorldLoad();
+    }
+
     static std::string CrashClassName() {
         return ZivGames::NativePlugins::PluginAndroid::JavaPackageName() +
                ".CrashlyticsPluginBridgeInterface";
@@ -88,13 +107,7 @@ TEST_F(WorldSceneTest, ThePackedSceneLoadsTheChosenWorldAndHandsItOver) {
     auto* session = engine.FindObjectOfType<VoxelWorldController>();
     Platform::SceneObject* loadingScreen = engine.Find("LoadingScreen");
     ASSERT_TRUE(session && loadingScreen);
-    // The save file is read on a worker thread, which a busy machine may start late.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (!session->FinishedWorldLoad() && std::chrono::steady_clock::now() < deadline) {
-        engine.RunFrame(1.0f / 30);
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    ASSERT_TRUE(session->FinishedWorldLoad());
+    ASSERT_TRUE(WaitForWorld(*session));
 
     EXPECT_TRUE(log.Contains("[Voxel] Embedded World Loaded in: "));
     for (const Platform::LogLine& line : log.Lines()) {
@@ -117,6 +130,55 @@ TEST_F(WorldSceneTest, ThePackedSceneLoadsTheChosenWorldAndHandsItOver) {
     EXPECT_GT(glm::dot(player.Forward(), facing), 0.999f);
     EXPECT_TRUE(engine.Find("PerformanceManager")->ActiveSelf());
     EXPECT_FALSE(loadingScreen->ActiveSelf());
+}
+
+// The player's tap places a door on the ground; a tap on the door opens it, which needs the
+// scene's object pool for the model and the model's colliders for the ray.
+TEST_F(WorldSceneTest, ATapPlacesADoorAndATapOnItOpensIt) {
+    ChooseWorld("harbour");
+    engine.Scenes().LoadScene("TarrowindPlayer");
+    auto* session = engine.FindObjectOfType<VoxelWorldController>();
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(WaitForWorld(*session));
+    auto* skills = engine.FindObjectOfType<Character::CharacterSkills>();
+    Platform::Camera* camera = Platform::Camera::Main();
+    ASSERT_TRUE(skills && camera);
+    camera->SetPixelSize(1000, 1000);
+    VoxelEngine::World& world = *session->GetWorld();
+    const glm::vec3 eye = camera->GetTransform().Position();
+    // A cleared patch of ground three cells ahead.
+    const VoxelEngine::Vector3i ground(int(eye.x) + 3, int(eye.y) - 3, int(eye.z));
+    for (int x = ground.x - 2; x <= ground.x + 2; ++x) {
+        for (int z = ground.z - 2; z <= ground.z + 2; ++z) {
+            world(x, ground.y, z).SetType(VoxelEngine::BlockType::Stone);
+            for (int y = ground.y + 1; y <= ground.y + 4; ++y) {
+                world(x, y, z).SetType(VoxelEngine::BlockType::Air);
+            }
+            world.RefreshChunkMesh(&world(x, ground.y, z), nullptr);
+        }
+    }
+    engine.RunFrames(5, 1.0f / 30);
+    const auto tapAt = [&](const glm::vec3& point) {
+        const glm::vec3 forward = glm::normalize(point - camera->GetTransform().Position());
+        const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
+        camera->GetTransform().SetRotation(
+            glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward)));
+        skills->CreateBlockCallback({500, 500});
+    };
+    Ziv::Broadcaster::MessageBroadcaster::Instance().BroadcastMessage(
+        Ziv::Broadcaster::ChangeBlockMessage(VoxelEngine::BlockType::DoorZNorth));
+    engine.RunFrames(30, 1.0f / 30);
+    tapAt(static_cast<glm::vec3>(ground) + glm::vec3(0.5f, 1.0f, 0.5f));
+    engine.RunFrames(5, 1.0f / 30);
+
+    VoxelEngine::Block& door = world(ground + VoxelEngine::Vector3i(0, 1, 0));
+    ASSERT_TRUE(VoxelEngine::BlockTypes::Is3DModelOnly(door.Type()));
+    auto* model = dynamic_cast<VoxelEngine::TwoState3DModel*>(door.ModelInstance());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->CurrentState(), VoxelEngine::TwoState3DModel::ModelState::First);
+    engine.RunFrames(30, 1.0f / 30);
+    tapAt(static_cast<glm::vec3>(ground) + glm::vec3(0.5f, 1.5f, 0.5f));
+    EXPECT_EQ(model->CurrentState(), VoxelEngine::TwoState3DModel::ModelState::Second);
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ float DefaultFloat(std::string_view name) {
     return name == "_Cutoff" ? 0.5f : (name == "_Curvature" || name == "_Dissolved") ? 0.0f : 1.0f;
 }
 
-glm::vec4 DefaultColor() {
-    return glm::vec4(1.0f);
+// A texture's scale and offset leave the uvs as they are; colours are white.
+glm::vec4 DefaultColor(std::string_view name) {
+    return name.ends_with("_ST") ? glm::vec4(1.0f, 1.0f, 0.0f, 0.0f) : glm::vec4(1.0f);
 }
 
 // World-space corners of object-space bounds.
@@ -208,7 +209,7 @@ int Renderer::ResolveMaterial(const ShaderProgram& program, const Material& mate
             value.Value = material.HasColor(name) ? material.GetColor(name)
                           : ShaderGlobals::HasGlobalColor(name)
                               ? ShaderGlobals::GetGlobalColor(name)
-                              : DefaultColor();
+                              : DefaultColor(name);
         } else if (uniform.Type == GL_SAMPLER_2D) {
             value.Texture = &TextureFor(material.GetTexture(name));
             value.Unit = unit++;

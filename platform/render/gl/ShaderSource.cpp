@@ -16,6 +16,8 @@ uniform mat4 _ObjectToWorld;
 uniform mat4 _WorldToClip;
 uniform vec3 _CameraPosition;
 uniform float _Curvature;
+// Scale and offset of the first uvs: (1, 1, 0, 0) leaves them as the mesh has them.
+uniform vec4 _MainTex_ST;
 out vec4 vColor;
 out vec2 vUV0;
 out vec2 vUV1;
@@ -27,7 +29,7 @@ void main() {
     world.y -= _Curvature * dot(offset.xz, offset.xz);
     vOffset = offset;
     vColor = inColor;
-    vUV0 = inUV0;
+    vUV0 = inUV0 * _MainTex_ST.xy + _MainTex_ST.zw;
     vUV1 = inUV1;
     gl_Position = _WorldToClip * world;
 }
@@ -97,6 +99,7 @@ out vec4 fragColor;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform float _AmbientLight;
+uniform float _Cutoff;
 uniform float _Alpha;
 uniform float _Dissolved;
 
@@ -116,8 +119,26 @@ void main() {
     fragColor = vec4(ApplyFog(albedo.rgb), 1.0);
 #else
     vec4 albedo = texture(_MainTex, vUV0) * _Color;
+#ifdef MODEL_CUTOUT
+    if (albedo.a < _Cutoff) {
+        discard;
+    }
+#endif
+#ifdef MODEL_TRANSPARENT
+    fragColor = vec4(ApplyFog(albedo.rgb * _AmbientLight), albedo.a);
+#else
     fragColor = vec4(ApplyFog(albedo.rgb * _AmbientLight), 1.0);
 #endif
+#endif
+}
+)";
+
+// One colour with its alpha, unlit and without fog: the box over a touched block.
+constexpr std::string_view HighlightFragment = R"(
+out vec4 fragColor;
+uniform vec4 _MainColor;
+void main() {
+    fragColor = _MainColor;
 }
 )";
 
@@ -151,16 +172,20 @@ void main() {
 const std::string FoggedVoxelFragment = std::string(FogFragment) + std::string(VoxelFragment);
 const std::string FoggedModelFragment = std::string(FogFragment) + std::string(ModelFragment);
 
-const std::array<ShaderSource, 8> Sources = {{
+const std::array<ShaderSource, 11> Sources = {{
     {"VoxelOpaque", "", WorldVertex, FoggedVoxelFragment, RenderQueue::Opaque, true},
     {"VoxelCutout", "VOXEL_CUTOUT", WorldVertex, FoggedVoxelFragment, RenderQueue::Cutout},
     {"VoxelTransparent", "VOXEL_TRANSPARENT", WorldVertex, FoggedVoxelFragment,
      RenderQueue::Transparent},
     {"Model", "", WorldVertex, FoggedModelFragment, RenderQueue::Opaque},
+    {"ModelCutout", "MODEL_CUTOUT", WorldVertex, FoggedModelFragment, RenderQueue::Cutout},
+    {"ModelTransparent", "MODEL_TRANSPARENT", WorldVertex, FoggedModelFragment,
+     RenderQueue::Transparent, true},
     {"BlockParticle", "SHADER_PARTICLE", WorldVertex, FoggedModelFragment, RenderQueue::Opaque},
     {"Shadow", "SHADER_SHADOW", WorldVertex, FoggedModelFragment, RenderQueue::Transparent},
     {"EnergyField", "SHADER_ENERGY_FIELD", WorldVertex, FoggedModelFragment,
      RenderQueue::Transparent},
+    {"Highlight", "", WorldVertex, HighlightFragment, RenderQueue::Transparent, true},
     {"Skydome", "", SkyVertex, SkyFragment, RenderQueue::Opaque},
 }};
 

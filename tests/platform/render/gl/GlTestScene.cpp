@@ -7,6 +7,7 @@
 #include "platform/render/BoxMesh.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
 
 namespace Platform::GL {
 
@@ -37,6 +38,24 @@ MeshRenderer& AddSquare(Engine& engine, const std::string& name, const glm::vec3
     renderer.GetMaterial()->SetShaderName("Model");
     renderer.GetMaterial()->SetColor("_Color", color);
     return renderer;
+}
+
+Color32 TileColor(int tile) {
+    return {static_cast<std::uint8_t>(20 + 30 * (tile % 8)),
+            static_cast<std::uint8_t>(20 + 30 * (tile / 8)), 200, 255};
+}
+
+std::shared_ptr<Texture> TileAtlas() {
+    constexpr int Texels = 2;
+    constexpr int Size = 8 * Texels;
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            const Color32 color = TileColor(y / Texels * 8 + x / Texels);
+            pixels.insert(pixels.end(), {color.r, color.g, color.b, color.a});
+        }
+    }
+    return std::make_shared<Texture>("BlockAtlas", Size, Size, std::move(pixels));
 }
 
 }  // namespace Platform::GL

@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <string>
 
 #include "platform/io/Png.h"
@@ -12,6 +13,7 @@
 namespace Platform {
 class Engine;
 class MeshRenderer;
+class Texture;
 class Transform;
 }  // namespace Platform
 
@@ -25,5 +27,10 @@ testing::AssertionResult Near(Color32 actual, Color32 expected, int tolerance = 
 // shader of a MeshRenderer.
 MeshRenderer& AddSquare(Engine& engine, const std::string& name, const glm::vec3& centre,
                         const glm::vec4& color, Transform* parent = nullptr);
+// The colour of tile n of TileAtlas: red and green count its column and row.
+Color32 TileColor(int tile);
+// A "BlockAtlas" of 8 x 8 plain tiles of 2 x 2 texels, numbered as the block atlas: left to
+// right, top to bottom of the picture.
+std::shared_ptr<Texture> TileAtlas();
 
 }  // namespace Platform::GL
