@@ -407,22 +407,6 @@ float NoiseWithVectorHash(HashTables tables, float x, float y, float z) {
                                        cell(2, p.corners->dz)));
 }
 
-// Byte n holds the bit of axis(n)'s unit step in a CellKey.
-template <int (*Axis)(int)>
-constexpr std::uint64_t StepBits = [] {
-    std::uint64_t bits = 0;
-    for (int order = 0; order < 8; ++order) {
-        bits |= std::uint64_t(32 - 16 * Axis(order)) << (8 * order);
-    }
-    return bits;
-}();
-// The CellKey step along the axis an order picks, worked out in general registers: the order
-// reaches them before a table load would.
-template <int (*Axis)(int)>
-[[gnu::always_inline]] inline std::uint64_t UnitStep(int order) {
-    return std::uint64_t{1} << ((StepBits<Axis> >> ((8 * order) & 63)) & 63);
-}
-
 // Eight lanes, with AVX: the four corners' x and y offsets (or factors) in one vector, their z
 // in another. Lanes 0, 1 hold corners 0, 1 and lanes 4, 5 corners 2, 3; y sits two lanes above
 // x, and the z vector repeats its lanes there.
@@ -443,11 +427,19 @@ constexpr Floats8 WideLanes(Value value) {
     return WideLanes(value, std::make_index_sequence<8>());
 }
 
-// The corners' unit steps for one order of u, v, w.
+// The CellKey step along an axis.
+constexpr std::uint64_t KeyStep(int axis) {
+    return std::uint64_t{1} << (32 - 16 * axis);
+}
+
+// The corners' unit steps for one order of u, v, w, as offsets and as CellKey steps from the
+// cell origin for corners 1 and 2. Padded to 128 bytes, so that the index scales by a shift.
 struct WideSteps {
     Floats8 xy, z;
+    std::uint64_t second, third;
+    std::uint64_t padding[6];
 };
-static_assert(sizeof(WideSteps) == 64);
+static_assert(sizeof(WideSteps) == 128);
 
 // Indexed by the movemask of (u >= w, u >= v, v >= w, v >= w): the order index plus a bit 3
 // that repeats bit 2, so that the index needs no mask.
@@ -458,7 +450,10 @@ constexpr std::array<WideSteps, 16> WideSimplices = [] {
         simplices[n] = {WideLanes([&](int corner, int lane) {
                             return (lane & 2) ? corners.ay[corner] : corners.ax[corner];
                         }),
-                        WideLanes([&](int corner, int) { return corners.az[corner]; })};
+                        WideLanes([&](int corner, int) { return corners.az[corner]; }),
+                        KeyStep(FirstAxis(n & 7)),
+                        CellKey(1, 1, 1) - KeyStep(LastAxis(n & 7)),
+                        {}};
     }
     return simplices;
 }();
@@ -515,9 +510,8 @@ constexpr Floats8 WideConstant(float value) {
         (_mm256_insertf128_ps(_mm256_castps128_ps256(uuvv), uuvv, 1) - steps.xy) + WideSkews;
     const Floats8 oz = (_mm256_broadcastss_ps(wvww) - steps.z) + WideSkews;
     const std::uint64_t key = CellKeyOf(cell);
-    const std::uint64_t far = key + CellKey(1, 1, 1);
-    const Floats8 low = FactorRows(tables, key, far - UnitStep<LastAxis>(order));
-    const Floats8 high = FactorRows(tables, key + UnitStep<FirstAxis>(order), far);
+    const Floats8 low = FactorRows(tables, key, key + steps.third);
+    const Floats8 high = FactorRows(tables, key + steps.second, key + CellKey(1, 1, 1));
     return SumWideKernels(oxy, oz, __builtin_shufflevector(low, high, 0, 8, 1, 9, 4, 12, 5, 13),
                           __builtin_shufflevector(low, high, 2, 10, 3, 11, 6, 14, 7, 15));
 }
