@@ -610,8 +610,8 @@ template <class F, class I>
     }
 }
 
-// Eight lanes where the processor has AVX2; same operations per lane, so the same bits.
-
+// The batches run eight lanes where the processor has AVX2; same operations per lane, so the
+// same bits.
 bool HasAvx2() {
     static const bool has = [] {
         __builtin_cpu_init();
