@@ -350,16 +350,27 @@ struct SimplexPoint {
     int order;  // the order index
 };
 
-// x, y, z and the cell share one vector until the corners split; lane 3 of the point repeats z
-// (any finite value serves).
-[[gnu::always_inline]] inline SimplexPoint Locate(float x, float y, float z) {
-    const Floats point = {x, y, z, z};
+// The point's cell (i, j, k, any) and its offset (u, v, w, any) in it.
+struct PointInCell {
+    Ints cell;
+    Floats uvw;
+};
+
+// x, y, z and the cell share one vector; lane 3 of the point is 0 (any finite value serves).
+[[gnu::always_inline]] inline PointInCell FindCell(float x, float y, float z) {
+    const Floats point = {x, y, z, 0.0f};
     const Floats skewed = point + (x + y + z) * OneThird;
     const Ints cell = __builtin_convertvector(skewed, Ints) + (skewed <= 0);
     const Ints cellSum = cell + __builtin_shufflevector(cell, cell, 1, 2, 0, 3) +
                          __builtin_shufflevector(cell, cell, 2, 0, 1, 3);
-    const Floats cellSkew = __builtin_convertvector(cellSum, Floats) * OneSixth;
-    const Floats uvw = (point - __builtin_convertvector(cell, Floats)) + cellSkew;
+    // A full-width constant folds into the multiply where a broadcast would take a shuffle.
+    const Floats cellSkew =
+        __builtin_convertvector(cellSum, Floats) * Floats{OneSixth, OneSixth, OneSixth, 0.0f};
+    return {cell, (point - __builtin_convertvector(cell, Floats)) + cellSkew};
+}
+
+[[gnu::always_inline]] inline SimplexPoint Locate(float x, float y, float z) {
+    const auto [cell, uvw] = FindCell(x, y, z);
     // (u >= w, u >= v, v >= w) in the low three lanes.
     const Ints order = __builtin_shufflevector(uvw, uvw, 0, 0, 1, 3) >=
                        __builtin_shufflevector(uvw, uvw, 2, 1, 2, 3);
@@ -396,31 +407,113 @@ float NoiseWithVectorHash(HashTables tables, float x, float y, float z) {
                                        cell(2, p.corners->dz)));
 }
 
-// Byte n holds the bit of axis(n)'s unit step in a CellKey.
-template <int (*Axis)(int)>
-constexpr std::uint64_t StepBits = [] {
-    std::uint64_t bits = 0;
-    for (int order = 0; order < 8; ++order) {
-        bits |= std::uint64_t(32 - 16 * Axis(order)) << (8 * order);
+// Eight lanes, with AVX: the four corners' x and y offsets (or factors) in one vector, their z
+// in another. Lanes 0, 1 hold corners 0, 1 and lanes 4, 5 corners 2, 3; y sits two lanes above
+// x, and the z vector repeats its lanes there.
+using Floats8 = float __attribute__((vector_size(32)));
+using Ints8 = std::int32_t __attribute__((vector_size(32)));
+
+constexpr int WideCorner(int lane) {
+    return (lane & 1) + 2 * (lane / 4);
+}
+
+// A wide vector with value(corner, lane) in each lane.
+template <class Value, std::size_t... Lane>
+constexpr Floats8 WideLanes(Value value, std::index_sequence<Lane...>) {
+    return Floats8{value(WideCorner(Lane), Lane)...};
+}
+template <class Value>
+constexpr Floats8 WideLanes(Value value) {
+    return WideLanes(value, std::make_index_sequence<8>());
+}
+
+// The CellKey step along an axis.
+constexpr std::uint64_t KeyStep(int axis) {
+    return std::uint64_t{1} << (32 - 16 * axis);
+}
+
+// The corners' unit steps for one order of u, v, w, as offsets and as CellKey steps from the
+// cell origin for corners 1 and 2. Padded to 128 bytes, so that the index scales by a shift.
+struct WideSteps {
+    Floats8 xy, z;
+    std::uint64_t second, third;
+    std::uint64_t padding[6];
+};
+static_assert(sizeof(WideSteps) == 128);
+
+// Indexed by the movemask of (u >= w, u >= v, v >= w, v >= w): the order index plus a bit 3
+// that repeats bit 2, so that the index needs no mask.
+constexpr std::array<WideSteps, 16> WideSimplices = [] {
+    std::array<WideSteps, 16> simplices{};
+    for (int n = 0; n < 16; ++n) {
+        const SimplexCorners& corners = Simplices[n & 7];
+        simplices[n] = {WideLanes([&](int corner, int lane) {
+                            return (lane & 2) ? corners.ay[corner] : corners.ax[corner];
+                        }),
+                        WideLanes([&](int corner, int) { return corners.az[corner]; }),
+                        KeyStep(FirstAxis(n & 7)),
+                        CellKey(1, 1, 1) - KeyStep(LastAxis(n & 7)),
+                        {}};
     }
-    return bits;
+    return simplices;
 }();
-// The CellKey step along the axis an order picks, worked out in general registers: the order
-// reaches them before a table load would.
-template <int (*Axis)(int)>
-[[gnu::always_inline]] inline std::uint64_t UnitStep(int order) {
-    return std::uint64_t{1} << ((StepBits<Axis> >> ((8 * order) & 63)) & 63);
+
+constexpr Floats8 WideSkews = WideLanes([](int corner, int) { return CornerSkews[corner]; });
+
+// Kernel constants in the x lanes, 0 in the others: full-width constants fold into the
+// instructions where a broadcast would take a shuffle.
+constexpr Floats8 WideConstant(float value) {
+    return WideLanes([=](int, int lane) { return (lane & 2) ? 0.0f : value; });
+}
+
+// The factor rows of the cells with the CellKey keys a and b in the low and high half.
+[[gnu::target("avx2,bmi2"), gnu::always_inline]] inline Floats8 FactorRows(const HashTables& tables,
+                                                                           std::uint64_t a,
+                                                                           std::uint64_t b) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(FactorRow(tables, a)), FactorRow(tables, b),
+                                1);
+}
+
+// The lanes 2, 3 of each half moved down to 0, 1.
+[[gnu::target("avx2"), gnu::always_inline]] inline Floats8 HighPairs(Floats8 v) {
+    return __builtin_shufflevector(v, v, 2, 3, 2, 3, 6, 7, 6, 7);
+}
+
+// The kernels of the corners added in corner order. The kernel's t = 0.6 - x² - y² - z² is taken
+// as n = x² - 0.6 + y² + z², term by term: rounding to nearest is symmetric, so n is -t to the
+// bit (or both are +0), t² = n² and t < 0 where n > 0.
+[[gnu::target("avx2"), gnu::always_inline]] inline float SumWideKernels(Floats8 oxy, Floats8 oz,
+                                                                        Floats8 fxy, Floats8 fz) {
+    const Floats8 squares = oxy * oxy;
+    const Floats8 n = ((squares - WideConstant(KernelRadius)) + HighPairs(squares)) + oz * oz;
+    const Floats8 terms = oxy * fxy;
+    const Floats8 dot = (terms + HighPairs(terms)) + oz * fz;
+    const Floats8 n2 = n * n;
+    const Floats8 value = WideConstant(KernelScale) * n2 * n2 * dot;
+    const Floats8 kernels = (Floats8)((Ints8)value & ~(n > 0));
+    float sum = kernels[0];
+    sum += kernels[1];
+    sum += kernels[4];
+    sum += kernels[5];
+    return sum;
 }
 
 // The corners' nibble indices in general registers, which the vector units have no time for.
 // Corner 1 steps along hi, corner 2 along every axis but lo.
 [[gnu::target("avx2,bmi2")]] float NoiseWithBmi2Hash(HashTables tables, float x, float y, float z) {
-    const SimplexPoint p = Locate(x, y, z);
-    const std::uint64_t key = CellKeyOf(p.cell);
-    const std::uint64_t far = key + CellKey(1, 1, 1);
-    return SumKernels(
-        p, Transpose(FactorRow(tables, key), FactorRow(tables, key + UnitStep<FirstAxis>(p.order)),
-                     FactorRow(tables, far - UnitStep<LastAxis>(p.order)), FactorRow(tables, far)));
+    const auto [cell, uvw] = FindCell(x, y, z);
+    const Floats uuvv = __builtin_shufflevector(uvw, uvw, 0, 0, 1, 1);
+    const Floats wvww = __builtin_shufflevector(uvw, uvw, 2, 1, 2, 2);
+    const int order = _mm_movemask_ps((__m128)(Floats)(uuvv >= wvww));
+    const WideSteps& steps = WideSimplices[order];
+    const Floats8 oxy =
+        (_mm256_insertf128_ps(_mm256_castps128_ps256(uuvv), uuvv, 1) - steps.xy) + WideSkews;
+    const Floats8 oz = (_mm256_broadcastss_ps(wvww) - steps.z) + WideSkews;
+    const std::uint64_t key = CellKeyOf(cell);
+    const Floats8 low = FactorRows(tables, key, key + steps.third);
+    const Floats8 high = FactorRows(tables, key + steps.second, key + CellKey(1, 1, 1));
+    return SumWideKernels(oxy, oz, __builtin_shufflevector(low, high, 0, 8, 1, 9, 4, 12, 5, 13),
+                          __builtin_shufflevector(low, high, 2, 10, 3, 11, 6, 14, 7, 15));
 }
 
 // Checked once, at start-up.
@@ -517,10 +610,8 @@ template <class F, class I>
     }
 }
 
-// Eight lanes where the processor has AVX2; same operations per lane, so the same bits.
-using Floats8 = float __attribute__((vector_size(32)));
-using Ints8 = std::int32_t __attribute__((vector_size(32)));
-
+// The batches run eight lanes where the processor has AVX2; same operations per lane, so the
+// same bits.
 bool HasAvx2() {
     static const bool has = [] {
         __builtin_cpu_init();
