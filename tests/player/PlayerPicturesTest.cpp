@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "platform/render/gl/GlTestContext.h"
 #include "platform/render/gl/GlTestScene.h"
 #include "platform/render/gl/Renderer.h"
+#include "player/CharacterTool.h"
 #include "player/FaceHighlight.h"
 #include "player/PlayerComponents.h"
 #include "support/ContentFile.h"
@@ -169,6 +171,11 @@ protected:
         preview.SetLocalRotation(glm::quat(1, 0, 0, 0));
         _centre = preview.Position();
         _camera->GetTransform().SetPosition(_centre - glm::vec3(0.0f, 0.0f, 0.6f));
+        SetToolLight(1.0f);
+    }
+
+    static void SetToolLight(float light) {
+        Platform::ShaderGlobals::SetGlobalFloat(CharacterTool::ToolLightProperty, light);
     }
 
     static int TileOf(const glm::vec2& uv) {
@@ -208,6 +215,18 @@ TEST_F(PickaxePreviewTest, ThePreviewShowsTheSideTileOfTheSelectedBlock) {
             Platform::GL::Near(seen, c.shown ? Platform::GL::TileColor(SideTile(c.type)) : Sky));
     }
     EXPECT_NE(SideTile(BlockType::Brick), SideTile(BlockType::Grass));
+}
+
+TEST_F(PickaxePreviewTest, TheHeldToolDarkensWithTheToolLight) {
+    Select(BlockType::Brick);
+    const glm::vec3 point = _centre + glm::vec3(0.0f, 0.05f, 0.0f);
+    const Color32 lit = Seen(point);
+    SetToolLight(0.5f);
+    const Color32 dim = Seen(point);
+    EXPECT_TRUE(Platform::GL::Near(
+        dim, {std::uint8_t(lit.r / 2), std::uint8_t(lit.g / 2), std::uint8_t(lit.b / 2), 255}));
+    SetToolLight(0.0f);
+    EXPECT_TRUE(Platform::GL::Near(Seen(point), {0, 0, 0, 255}));
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ uniform float _AmbientLight;
 uniform float _Cutoff;
 uniform float _Alpha;
 uniform float _Dissolved;
+uniform float _ToolAmbientLight;
 
 void main() {
 #if defined(SHADER_SHADOW)
@@ -124,10 +125,14 @@ void main() {
         discard;
     }
 #endif
+    float light = _AmbientLight;
+#ifdef TOOL_LIGHT
+    light *= _ToolAmbientLight;
+#endif
 #ifdef MODEL_TRANSPARENT
-    fragColor = vec4(ApplyFog(albedo.rgb * _AmbientLight), albedo.a);
+    fragColor = vec4(ApplyFog(albedo.rgb * light), albedo.a);
 #else
-    fragColor = vec4(ApplyFog(albedo.rgb * _AmbientLight), 1.0);
+    fragColor = vec4(ApplyFog(albedo.rgb * light), 1.0);
 #endif
 #endif
 }
