@@ -11,6 +11,7 @@
 #include "render/CubeFaceSteps.h"
 #include "render/FaceCulling.h"
 #include "render/QuadShapes.h"
+#include "render/SmoothCorners.h"
 #include "voxel/Block.h"
 
 namespace VoxelEngine {
@@ -112,18 +113,6 @@ constexpr OffsetTable MakeOffsets() {
 }
 
 alignas(16) constexpr OffsetTable Offsets = MakeOffsets();
-
-constexpr bool DividesExactly(int divisor) {
-    const auto multiplier = CubeFaceSteps::SmoothMultiplier(divisor);
-    for (int sum = 0; sum <= 4 * Block::MaxLight; ++sum) {
-        if (((sum * multiplier) >> CubeFaceSteps::SmoothShift) != sum / divisor) {
-            return false;
-        }
-    }
-    return true;
-}
-
-static_assert(DividesExactly(4) && DividesExactly(5));
 
 // Four light bytes in one word, v1 in the lowest byte.
 constexpr std::uint32_t PackLights(std::uint32_t c1, std::uint32_t c2, std::uint32_t c3,
@@ -233,10 +222,10 @@ private:
     template <FaceDirection Direction>
     [[gnu::always_inline]] void CubeFace(const Cube& cube) {
         constexpr int neighbour = CubeFaceSteps::Of(Direction).neighbour;
-        const std::uint32_t lights = SmoothLight && cube.smooth
-                                         ? SmoothLights<Direction>(cube.lights + neighbour)
-                                         : PackLights(FlatLight(cube.lights[neighbour]));
-        const __m128i colors = QuadWriter::Colors(lights);
+        const __m128i colors = QuadWriter::Colors(
+            SmoothLight && cube.smooth ? SmoothCorners::Of<Direction>(cube.lights + neighbour)
+                                       : _mm_cvtsi32_si128(static_cast<int>(
+                                             PackLights(FlatLight(cube.lights[neighbour])))));
         const Coordinates& uvs = cube.uvs[Index(Direction)];
         const Coordinates& edges = EdgeCoordinates[EdgeFlagsOf<Direction>(cube)];
         const QuadShapes::Floats& corners =
@@ -261,32 +250,6 @@ private:
         return EdgeFlags[Index(Direction)][cube.marksEdges];
     }
 
-    // Each corner sums the four blocks of the neighbour layer that touch it: the face
-    // neighbour, the blocks beside it toward the corner along u and along v, and the one
-    // diagonal to it.
-    template <FaceDirection Direction>
-    static std::uint32_t SmoothLights(const std::uint8_t* neighbour) {
-        constexpr int u = CubeFaceSteps::Of(Direction).u;
-        constexpr int v = CubeFaceSteps::Of(Direction).v;
-        constexpr auto multiplier =
-            static_cast<std::uint32_t>(CubeFaceSteps::Of(Direction).smoothMultiplier);
-        const auto light = [neighbour](int du, int dv) -> std::uint32_t {
-            return neighbour[du * u + dv * v];
-        };
-        const std::uint32_t self = light(0, 0);
-        const std::uint32_t lowU = self + light(-1, 0);
-        const std::uint32_t highU = self + light(1, 0);
-        const std::uint32_t lowV = light(0, -1);
-        const std::uint32_t highV = light(0, 1);
-        const auto divided = [](std::uint32_t sum) {
-            return (sum * multiplier) >> CubeFaceSteps::SmoothShift;
-        };
-        // Corners v1..v4 sit at (u, v) = (0, 0), (0, 1), (1, 1), (1, 0).
-        return PackLights(
-            divided(lowU + lowV + light(-1, -1)), divided(lowU + highV + light(-1, 1)),
-            divided(highU + highV + light(1, 1)), divided(highU + lowV + light(1, -1)));
-    }
-
     static std::uint8_t FlatLight(std::uint8_t neighbourLight) {
         if (!LightAttenuation && neighbourLight == Block::MinLight) {
             return FlatLightOfDarkness;
@@ -305,7 +268,8 @@ private:
             std::max(std::max(std::max(light(FaceDirection::Left), light(FaceDirection::Right)),
                               std::max(light(FaceDirection::Top), light(FaceDirection::Bottom))),
                      std::max(light(FaceDirection::Front), light(FaceDirection::Back)));
-        const __m128i colors = QuadWriter::Colors(PackLights(brightest));
+        const __m128i colors =
+            QuadWriter::Colors(_mm_cvtsi32_si128(static_cast<int>(PackLights(brightest))));
         const Coordinates& uvs = tiles[Index(FaceDirection::Top)];
         const Coordinates& edges = EdgeCoordinates[VoxelBorder ? 0 : AllEdges];
         std::uint32_t*& asterisk = _at.indices[traits.list];

@@ -39,11 +39,10 @@ public:
     // Eight floats: the four corners' (u, v).
     using Coordinates = std::array<float, 8>;
 
-    // The colours of four corners from four light bytes (v1 in the lowest byte): red, green
-    // and blue the light, alpha 0.
-    static __m128i Colors(std::uint32_t lights) {
-        __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(lights));
-        bytes = _mm_unpacklo_epi8(bytes, bytes);
+    // The colours of four corners from four light bytes in the low lanes (v1 lowest): red,
+    // green and blue the light, alpha 0.
+    static __m128i Colors(__m128i lights) {
+        __m128i bytes = _mm_unpacklo_epi8(lights, lights);
         bytes = _mm_unpacklo_epi16(bytes, bytes);
         return _mm_and_si128(bytes, _mm_set1_epi32(0x00FFFFFF));
     }
