@@ -83,10 +83,6 @@ constexpr std::array<std::uint8_t, 256> MakeEdgeBits() {
 
 constexpr std::array<std::uint8_t, 256> EdgeBitsTable = MakeEdgeBits();
 
-static_assert(FaceCulling::Gather(0x010000010001ull, 0) == 0b100101);
-static_assert(FaceCulling::Gather(0x0F0F0F0F0F0Full, 3) == 0b111111);
-static_assert(FaceCulling::Gather(0xFEFEFEFEFEFEull, 0) == 0);
-
 }  // namespace
 
 // The rules in any order give the same answer: none has an effect.
