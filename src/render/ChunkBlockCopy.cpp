@@ -91,13 +91,13 @@ void ChunkBlockCopy::StoreRows(Chunk& chunk) {
 
 void ChunkBlockCopy::StoreShell(Chunk& chunk, bool leaveOutEnclosed) {
     StoreRows(ShellSource(chunk.WorldRef()), chunk, -1, Chunk::Size, [](auto store) {
-        for (int z = -1; z <= Chunk::Size; ++z) {
-            const bool wholeLayer = z == -1 || z == Chunk::Size;
-            for (int y = -1; y <= Chunk::Size; ++y) {
-                if (wholeLayer || y == -1 || y == Chunk::Size) {
-                    store(y, z);
-                }
-            }
+        for (int y = -1; y <= Chunk::Size; ++y) {
+            store(y, -1);
+            store(y, Chunk::Size);
+        }
+        for (int z = 0; z < Chunk::Size; ++z) {
+            store(-1, z);
+            store(Chunk::Size, z);
         }
     });
     SplitCells();
