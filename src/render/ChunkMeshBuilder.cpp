@@ -124,10 +124,21 @@ constexpr std::uint32_t PackLights(std::uint32_t c) {
     return c * 0x01010101u;
 }
 
+using SpriteShapes = std::array<std::uint8_t, QuadShapes::AsteriskQuadCount>;
+
+constexpr SpriteShapes AsteriskShapes = {
+    QuadShapes::Asterisk(0), QuadShapes::Asterisk(1), QuadShapes::Asterisk(2),
+    QuadShapes::Asterisk(3), QuadShapes::Asterisk(4), QuadShapes::Asterisk(5),
+};
+
 // The collision cube of a sprite, face by face.
-constexpr FaceDirection SpriteCollisionOrder[] = {
-    FaceDirection::Top,   FaceDirection::Bottom, FaceDirection::Left,
-    FaceDirection::Right, FaceDirection::Front,  FaceDirection::Back,
+constexpr SpriteShapes SpriteCollisionShapes = {
+    QuadShapes::CubeFace(FaceDirection::Top, BlockVolume::Full),
+    QuadShapes::CubeFace(FaceDirection::Bottom, BlockVolume::Full),
+    QuadShapes::CubeFace(FaceDirection::Left, BlockVolume::Full),
+    QuadShapes::CubeFace(FaceDirection::Right, BlockVolume::Full),
+    QuadShapes::CubeFace(FaceDirection::Front, BlockVolume::Full),
+    QuadShapes::CubeFace(FaceDirection::Back, BlockVolume::Full),
 };
 
 // One build's blocks, decided and written one at a time. Holds the destination by value, so
@@ -272,17 +283,9 @@ private:
             QuadWriter::Colors(_mm_cvtsi32_si128(static_cast<int>(PackLights(brightest))));
         const Coordinates& uvs = tiles[Index(FaceDirection::Top)];
         const Coordinates& edges = EdgeCoordinates[VoxelBorder ? 0 : AllEdges];
-        std::uint32_t*& asterisk = _at.indices[traits.list];
-        for (int quad = 0; quad < QuadShapes::AsteriskQuadCount; ++quad) {
-            _at.writer.Quad(QuadShapes::FloatsOf(QuadShapes::Asterisk(quad)), at, colors, uvs,
-                            edges, asterisk);
-        }
-        std::uint32_t*& collision = _at.indices[BlockMeshTraits::CollisionOnlyList];
-        for (FaceDirection direction : SpriteCollisionOrder) {
-            _at.writer.Quad(
-                QuadShapes::FloatsOf(QuadShapes::CubeFace(direction, BlockVolume::Full)), at,
-                colors, uvs, edges, collision);
-        }
+        _at.writer.Quads(AsteriskShapes, at, colors, uvs, edges, _at.indices[traits.list]);
+        _at.writer.Quads(SpriteCollisionShapes, at, colors, uvs, edges,
+                         _at.indices[BlockMeshTraits::CollisionOnlyList]);
     }
 
     const ChunkBlockCopy& _copy;
