@@ -220,6 +220,9 @@ private:
     };
 
     void MakeRoom(int list, unsigned quads, bool copied) {
+        if (!copied && _at.HasRoomForCube(list)) [[likely]] {
+            return;
+        }
         if (!_at.HasRoom(list, quads, copied)) [[unlikely]] {
             _at = _writer.Spill(_at);
         }
