@@ -94,6 +94,14 @@ private:
     static constexpr int RowCount = 8;
     static constexpr int TypeCount = 256;
 
+    static constexpr std::array<std::array<std::uint8_t, TypeCount>, RowCount> AllNotAsked() {
+        std::array<std::array<std::uint8_t, TypeCount>, RowCount> answers{};
+        for (auto& row : answers) {
+            row.fill(NotAsked);
+        }
+        return answers;
+    }
+
     std::uint8_t Answer(int row, BlockType neighbour) {
         std::uint8_t& answer = _answers[row][static_cast<std::uint8_t>(neighbour)];
         if (answer == NotAsked) [[unlikely]] {
@@ -106,7 +114,10 @@ private:
 
     const BlockTypes* _catalogue = nullptr;
     std::array<std::uint8_t, TypeCount> _hasModel{};
-    std::array<std::array<std::uint8_t, TypeCount>, RowCount> _answers{};
+    // Every answer NotAsked at first.
+    std::array<std::array<std::uint8_t, TypeCount>, RowCount> _answers = AllNotAsked();
+    // A bit per row of _answers that holds answers.
+    unsigned _rowsAsked = 0;
 };
 
 }  // namespace VoxelEngine
