@@ -196,7 +196,7 @@ public:
                         Offsets[number],
                         VoxelBorder ? FaceCulling::Gather(answers, FaceCulling::OpensEdgeBit) : 0,
                         VoxelBorder ? FaceCulling::Gather(answers, marksBit) : 0,
-                        traits.volume,
+                        QuadShapes::CubeFacesOf(traits.volume),
                         traits.list,
                         traits.smooth,
                         traits.cutoutCube};
@@ -213,7 +213,7 @@ private:
         const QuadWriter::Offset& at;
         unsigned opensEdges;
         unsigned marksEdges;
-        BlockVolume volume;
+        const QuadShapes::Floats* faces;  // QuadShapes::CubeFacesOf the volume
         int list;
         bool smooth;
         bool copied;  // a collision-only copy follows each face
@@ -242,8 +242,7 @@ private:
                                              PackLights(FlatLight(cube.lights[neighbour])))));
         const Coordinates& uvs = cube.uvs[Index(Direction)];
         const Coordinates& edges = EdgeCoordinates[EdgeFlagsOf<Direction>(cube)];
-        const QuadShapes::Floats& corners =
-            QuadShapes::FloatsOf(QuadShapes::CubeFace(Direction, cube.volume));
+        const QuadShapes::Floats& corners = cube.faces[QuadShapes::CubeFaceStep(Direction)];
         _at.writer.Quad(corners, cube.at, colors, uvs, edges, _at.indices[cube.list]);
         if (cube.copied) {
             _at.writer.Quad(corners, cube.at, colors, uvs, edges,
