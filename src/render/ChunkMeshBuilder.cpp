@@ -114,12 +114,7 @@ constexpr OffsetTable MakeOffsets() {
 
 alignas(16) constexpr OffsetTable Offsets = MakeOffsets();
 
-// Four light bytes in one word, v1 in the lowest byte.
-constexpr std::uint32_t PackLights(std::uint32_t c1, std::uint32_t c2, std::uint32_t c3,
-                                   std::uint32_t c4) {
-    return c1 | c2 << 8 | c3 << 16 | c4 << 24;
-}
-
+// The same light byte four times, v1 in the lowest byte.
 constexpr std::uint32_t PackLights(std::uint32_t c) {
     return c * 0x01010101u;
 }
