@@ -91,13 +91,13 @@ void ChunkBlockCopy::StoreRows(Chunk& chunk) {
 
 void ChunkBlockCopy::StoreShell(Chunk& chunk, bool leaveOutEnclosed) {
     StoreRows(ShellSource(chunk.WorldRef()), chunk, -1, Chunk::Size, [](auto store) {
-        for (int z = -1; z <= Chunk::Size; ++z) {
-            const bool wholeLayer = z == -1 || z == Chunk::Size;
-            for (int y = -1; y <= Chunk::Size; ++y) {
-                if (wholeLayer || y == -1 || y == Chunk::Size) {
-                    store(y, z);
-                }
-            }
+        for (int y = -1; y <= Chunk::Size; ++y) {
+            store(y, -1);
+            store(y, Chunk::Size);
+        }
+        for (int z = 0; z < Chunk::Size; ++z) {
+            store(-1, z);
+            store(Chunk::Size, z);
         }
     });
     SplitCells();
@@ -159,21 +159,23 @@ void ChunkBlockCopy::Prefetch(Chunk& chunk) {
     Prefetch(ShellSource(chunk.WorldRef()), chunk);
 }
 
+// The rows through the chunk's own blocks, which every build copies, when they lie inside.
 void ChunkBlockCopy::Prefetch(const ShellSource& source, Chunk& chunk) {
     const int wx = chunk.Wx() - 1;
     if (!ShellSource::Within(wx, source.limitX) ||
-        !ShellSource::Within(wx + Side - 1, source.limitX)) {
+        !ShellSource::Within(wx + Side - 1, source.limitX) ||
+        !ShellSource::Within(chunk.Wy() + Chunk::Size - 1, source.limitY) ||
+        !ShellSource::Within(chunk.Wz() + Chunk::Size - 1, source.limitZ)) {
         return;
     }
-    for (int z = -1; z <= Chunk::Size; ++z) {
-        for (int y = -1; y <= Chunk::Size; ++y) {
-            const int wy = chunk.Wy() + y;
-            const int wz = chunk.Wz() + z;
-            if (ShellSource::Within(wy, source.limitY) && ShellSource::Within(wz, source.limitZ)) {
-                const std::uint8_t* row = source.bytes + source.ByteIndex(wx, wy, wz);
-                __builtin_prefetch(row);
-                __builtin_prefetch(row + 2 * Side - 1);
-            }
+    const std::uint8_t* origin = source.bytes + source.ByteIndex(wx, chunk.Wy(), chunk.Wz());
+    const auto stepY = static_cast<std::ptrdiff_t>(2 * source.sizeX);
+    const auto stepZ = static_cast<std::ptrdiff_t>(2 * source.sizeXY);
+    for (int z = 0; z < Chunk::Size; ++z) {
+        for (int y = 0; y < Chunk::Size; ++y) {
+            const std::uint8_t* row = origin + stepY * y + stepZ * z;
+            __builtin_prefetch(row);
+            __builtin_prefetch(row + 2 * Side - 1);
         }
     }
 }

@@ -37,8 +37,8 @@ public:
     // of those types has a model.
     void StoreShell(Chunk& chunk, bool leaveOutEnclosed);
 
-    // Asks the memory for the world bytes a Store of the chunk will read, so that they can
-    // arrive while another chunk is built: they are rarely in the cache.
+    // Asks the memory for the world bytes of the chunk's own rows (StoreRows), so that they
+    // can arrive while another chunk is built: they are rarely in the cache.
     static void Prefetch(Chunk& chunk);
 
     static constexpr int Index(int x, int y, int z) {
@@ -63,7 +63,9 @@ private:
     struct ShellSource;
     using LayerRows = std::array<std::uint8_t, Chunk::Size * Chunk::Size>;
 
-    static void Prefetch(const ShellSource& source, Chunk& chunk);
+    // Out of inter-procedural analysis, which takes a function of prefetches alone for one
+    // without effects and drops its calls.
+    [[gnu::noipa]] static void Prefetch(const ShellSource& source, Chunk& chunk);
     template <class Rows>
     void StoreRows(const ShellSource& source, Chunk& chunk, int low, int high, Rows rows);
     void StorePartRow(const ShellSource& source, Chunk& chunk, int y, int z);

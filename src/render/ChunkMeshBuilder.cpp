@@ -11,6 +11,7 @@
 #include "render/CubeFaceSteps.h"
 #include "render/FaceCulling.h"
 #include "render/QuadShapes.h"
+#include "render/SmoothCorners.h"
 #include "voxel/Block.h"
 
 namespace VoxelEngine {
@@ -113,32 +114,26 @@ constexpr OffsetTable MakeOffsets() {
 
 alignas(16) constexpr OffsetTable Offsets = MakeOffsets();
 
-constexpr bool DividesExactly(int divisor) {
-    const auto multiplier = CubeFaceSteps::SmoothMultiplier(divisor);
-    for (int sum = 0; sum <= 4 * Block::MaxLight; ++sum) {
-        if (((sum * multiplier) >> CubeFaceSteps::SmoothShift) != sum / divisor) {
-            return false;
-        }
-    }
-    return true;
-}
-
-static_assert(DividesExactly(4) && DividesExactly(5));
-
-// Four light bytes in one word, v1 in the lowest byte.
-constexpr std::uint32_t PackLights(std::uint32_t c1, std::uint32_t c2, std::uint32_t c3,
-                                   std::uint32_t c4) {
-    return c1 | c2 << 8 | c3 << 16 | c4 << 24;
-}
-
+// The same light byte four times, v1 in the lowest byte.
 constexpr std::uint32_t PackLights(std::uint32_t c) {
     return c * 0x01010101u;
 }
 
+using SpriteShapes = std::array<std::uint8_t, QuadShapes::AsteriskQuadCount>;
+
+constexpr SpriteShapes AsteriskShapes = {
+    QuadShapes::Asterisk(0), QuadShapes::Asterisk(1), QuadShapes::Asterisk(2),
+    QuadShapes::Asterisk(3), QuadShapes::Asterisk(4), QuadShapes::Asterisk(5),
+};
+
 // The collision cube of a sprite, face by face.
-constexpr FaceDirection SpriteCollisionOrder[] = {
-    FaceDirection::Top,   FaceDirection::Bottom, FaceDirection::Left,
-    FaceDirection::Right, FaceDirection::Front,  FaceDirection::Back,
+constexpr SpriteShapes SpriteCollisionShapes = {
+    QuadShapes::CubeFace(FaceDirection::Top, BlockVolume::Full),
+    QuadShapes::CubeFace(FaceDirection::Bottom, BlockVolume::Full),
+    QuadShapes::CubeFace(FaceDirection::Left, BlockVolume::Full),
+    QuadShapes::CubeFace(FaceDirection::Right, BlockVolume::Full),
+    QuadShapes::CubeFace(FaceDirection::Front, BlockVolume::Full),
+    QuadShapes::CubeFace(FaceDirection::Back, BlockVolume::Full),
 };
 
 // One build's blocks, decided and written one at a time. Holds the destination by value, so
@@ -196,7 +191,7 @@ public:
                         Offsets[number],
                         VoxelBorder ? FaceCulling::Gather(answers, FaceCulling::OpensEdgeBit) : 0,
                         VoxelBorder ? FaceCulling::Gather(answers, marksBit) : 0,
-                        traits.volume,
+                        QuadShapes::CubeFacesOf(traits.volume),
                         traits.list,
                         traits.smooth,
                         traits.cutoutCube};
@@ -213,13 +208,16 @@ private:
         const QuadWriter::Offset& at;
         unsigned opensEdges;
         unsigned marksEdges;
-        BlockVolume volume;
+        const QuadShapes::Floats* faces;  // QuadShapes::CubeFacesOf the volume
         int list;
         bool smooth;
         bool copied;  // a collision-only copy follows each face
     };
 
     void MakeRoom(int list, unsigned quads, bool copied) {
+        if (!copied && _at.HasRoomForCube(list)) [[likely]] {
+            return;
+        }
         if (!_at.HasRoom(list, quads, copied)) [[unlikely]] {
             _at = _writer.Spill(_at);
         }
@@ -233,14 +231,13 @@ private:
     template <FaceDirection Direction>
     [[gnu::always_inline]] void CubeFace(const Cube& cube) {
         constexpr int neighbour = CubeFaceSteps::Of(Direction).neighbour;
-        const std::uint32_t lights = SmoothLight && cube.smooth
-                                         ? SmoothLights<Direction>(cube.lights + neighbour)
-                                         : PackLights(FlatLight(cube.lights[neighbour]));
-        const __m128i colors = QuadWriter::Colors(lights);
+        const __m128i colors = QuadWriter::Colors(
+            SmoothLight && cube.smooth ? SmoothCorners::Of<Direction>(cube.lights + neighbour)
+                                       : _mm_cvtsi32_si128(static_cast<int>(
+                                             PackLights(FlatLight(cube.lights[neighbour])))));
         const Coordinates& uvs = cube.uvs[Index(Direction)];
         const Coordinates& edges = EdgeCoordinates[EdgeFlagsOf<Direction>(cube)];
-        const QuadShapes::Floats& corners =
-            QuadShapes::FloatsOf(QuadShapes::CubeFace(Direction, cube.volume));
+        const QuadShapes::Floats& corners = cube.faces[QuadShapes::CubeFaceStep(Direction)];
         _at.writer.Quad(corners, cube.at, colors, uvs, edges, _at.indices[cube.list]);
         if (cube.copied) {
             _at.writer.Quad(corners, cube.at, colors, uvs, edges,
@@ -261,32 +258,6 @@ private:
         return EdgeFlags[Index(Direction)][cube.marksEdges];
     }
 
-    // Each corner sums the four blocks of the neighbour layer that touch it: the face
-    // neighbour, the blocks beside it toward the corner along u and along v, and the one
-    // diagonal to it.
-    template <FaceDirection Direction>
-    static std::uint32_t SmoothLights(const std::uint8_t* neighbour) {
-        constexpr int u = CubeFaceSteps::Of(Direction).u;
-        constexpr int v = CubeFaceSteps::Of(Direction).v;
-        constexpr auto multiplier =
-            static_cast<std::uint32_t>(CubeFaceSteps::Of(Direction).smoothMultiplier);
-        const auto light = [neighbour](int du, int dv) -> std::uint32_t {
-            return neighbour[du * u + dv * v];
-        };
-        const std::uint32_t self = light(0, 0);
-        const std::uint32_t lowU = self + light(-1, 0);
-        const std::uint32_t highU = self + light(1, 0);
-        const std::uint32_t lowV = light(0, -1);
-        const std::uint32_t highV = light(0, 1);
-        const auto divided = [](std::uint32_t sum) {
-            return (sum * multiplier) >> CubeFaceSteps::SmoothShift;
-        };
-        // Corners v1..v4 sit at (u, v) = (0, 0), (0, 1), (1, 1), (1, 0).
-        return PackLights(
-            divided(lowU + lowV + light(-1, -1)), divided(lowU + highV + light(-1, 1)),
-            divided(highU + highV + light(1, 1)), divided(highU + lowV + light(1, -1)));
-    }
-
     static std::uint8_t FlatLight(std::uint8_t neighbourLight) {
         if (!LightAttenuation && neighbourLight == Block::MinLight) {
             return FlatLightOfDarkness;
@@ -305,20 +276,13 @@ private:
             std::max(std::max(std::max(light(FaceDirection::Left), light(FaceDirection::Right)),
                               std::max(light(FaceDirection::Top), light(FaceDirection::Bottom))),
                      std::max(light(FaceDirection::Front), light(FaceDirection::Back)));
-        const __m128i colors = QuadWriter::Colors(PackLights(brightest));
+        const __m128i colors =
+            QuadWriter::Colors(_mm_cvtsi32_si128(static_cast<int>(PackLights(brightest))));
         const Coordinates& uvs = tiles[Index(FaceDirection::Top)];
         const Coordinates& edges = EdgeCoordinates[VoxelBorder ? 0 : AllEdges];
-        std::uint32_t*& asterisk = _at.indices[traits.list];
-        for (int quad = 0; quad < QuadShapes::AsteriskQuadCount; ++quad) {
-            _at.writer.Quad(QuadShapes::FloatsOf(QuadShapes::Asterisk(quad)), at, colors, uvs,
-                            edges, asterisk);
-        }
-        std::uint32_t*& collision = _at.indices[BlockMeshTraits::CollisionOnlyList];
-        for (FaceDirection direction : SpriteCollisionOrder) {
-            _at.writer.Quad(
-                QuadShapes::FloatsOf(QuadShapes::CubeFace(direction, BlockVolume::Full)), at,
-                colors, uvs, edges, collision);
-        }
+        _at.writer.Quads(AsteriskShapes, at, colors, uvs, edges, _at.indices[traits.list]);
+        _at.writer.Quads(SpriteCollisionShapes, at, colors, uvs, edges,
+                         _at.indices[BlockMeshTraits::CollisionOnlyList]);
     }
 
     const ChunkBlockCopy& _copy;

@@ -36,6 +36,13 @@ public:
         std::uint32_t vertexEnd = 0;
         QuadWriter::IndexTargets indexEnds{};
 
+        // There is room for the six faces of a cube in index list `list`: one test that most
+        // blocks pass, far from the lists' ends.
+        bool HasRoomForCube(int list) const {
+            constexpr unsigned faces = 6;
+            return writer.VertexCount() + 4 * faces <= vertexEnd &&
+                   indexEnds[list] - indices[list] >= faces * QuadWriter::IndicesPerQuad;
+        }
         // There is room for `quads` quads in index list `list` (and as many collision-only
         // copies in list 3, when `copied`).
         bool HasRoom(int list, unsigned quads, bool copied) const {

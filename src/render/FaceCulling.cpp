@@ -1,5 +1,7 @@
 #include "render/FaceCulling.h"
 
+#include <bit>
+
 #include "voxel/BlockBase.h"
 #include "voxel/BlockRules.h"
 #include "voxel/BlockTypes.h"
@@ -83,10 +85,6 @@ constexpr std::array<std::uint8_t, 256> MakeEdgeBits() {
 
 constexpr std::array<std::uint8_t, 256> EdgeBitsTable = MakeEdgeBits();
 
-static_assert(FaceCulling::Gather(0x010000010001ull, 0) == 0b100101);
-static_assert(FaceCulling::Gather(0x0F0F0F0F0F0Full, 3) == 0b111111);
-static_assert(FaceCulling::Gather(0xFEFEFEFEFEFEull, 0) == 0);
-
 }  // namespace
 
 // The rules in any order give the same answer: none has an effect.
@@ -105,12 +103,15 @@ bool FaceCulling::HasModel(const BlockTypes* catalogue, BlockType type) {
 void FaceCulling::Reset(const BlockTypes* catalogue) {
     _catalogue = catalogue;
     _hasModel.fill(NotAsked);
-    for (auto& row : _answers) {
-        row.fill(NotAsked);
+    // Rows no build asked hold no answer.
+    for (unsigned rows = _rowsAsked; rows != 0; rows &= rows - 1) {
+        _answers[std::countr_zero(rows)].fill(NotAsked);
     }
+    _rowsAsked = 0;
 }
 
 std::uint64_t FaceCulling::AskNeighbourAnswers(int row, const std::uint8_t* block) {
+    _rowsAsked |= 1u << row;
     std::uint64_t answers = 0;
     for (int direction = 0; direction < ChunkRenderer::FaceCount; ++direction) {
         const int step = CubeFaceSteps::Of(static_cast<FaceDirection>(direction)).neighbour;

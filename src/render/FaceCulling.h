@@ -1,5 +1,7 @@
 #pragma once
 
+#include <emmintrin.h>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -70,12 +72,13 @@ public:
         }
         return all;
     }
-    // Bit `bit` of each of the six answer bytes, a bit per face direction.
-    static constexpr unsigned Gather(std::uint64_t answers, int bit) {
-        // Each byte's bit lands in bits 40..45; no two products share a bit.
-        constexpr std::uint64_t Spread = 0x010204081020ull;
-        return static_cast<unsigned>((((answers >> bit) & 0x010101010101ull) * Spread) >> 40) &
-               0x3F;
+    // Bit `bit` (0..3) of each of the six answer bytes, a bit per face direction.
+    static unsigned Gather(std::uint64_t answers, int bit) {
+        // Each byte's bit moves to its top bit, which the byte mask collects; the bits that
+        // cross into the next byte land below its top bit.
+        const __m128i bytes = _mm_cvtsi64_si128(static_cast<long long>(answers));
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_sll_epi16(bytes, _mm_cvtsi32_si128(7 - bit))));
     }
     // Answered once per type.
     bool HasModel(BlockType type) {
@@ -91,6 +94,14 @@ private:
     static constexpr int RowCount = 8;
     static constexpr int TypeCount = 256;
 
+    static constexpr std::array<std::array<std::uint8_t, TypeCount>, RowCount> AllNotAsked() {
+        std::array<std::array<std::uint8_t, TypeCount>, RowCount> answers{};
+        for (auto& row : answers) {
+            row.fill(NotAsked);
+        }
+        return answers;
+    }
+
     std::uint8_t Answer(int row, BlockType neighbour) {
         std::uint8_t& answer = _answers[row][static_cast<std::uint8_t>(neighbour)];
         if (answer == NotAsked) [[unlikely]] {
@@ -103,7 +114,10 @@ private:
 
     const BlockTypes* _catalogue = nullptr;
     std::array<std::uint8_t, TypeCount> _hasModel{};
-    std::array<std::array<std::uint8_t, TypeCount>, RowCount> _answers{};
+    // Every answer NotAsked at first.
+    std::array<std::array<std::uint8_t, TypeCount>, RowCount> _answers = AllNotAsked();
+    // A bit per row of _answers that holds answers.
+    unsigned _rowsAsked = 0;
 };
 
 }  // namespace VoxelEngine

@@ -31,6 +31,16 @@ public:
     }
     using Floats = std::array<float, 12>;
 
+    // The faces of a volume, from the one toward Top: the face toward `direction` lies
+    // CubeFaceStep(direction) further.
+    static const Floats* CubeFacesOf(BlockVolume volume) {
+        return &_floats[CubeFace(FaceDirection::Top, volume)];
+    }
+    static constexpr int CubeFaceStep(FaceDirection direction) {
+        return CubeFace(direction, BlockVolume::Full) -
+               CubeFace(FaceDirection::Top, BlockVolume::Full);
+    }
+
     static constexpr const Corners& Of(std::uint8_t shape) { return _corners[shape]; }
     // The corners as twelve floats: x, y, z of v1, then of v2, v3, v4; 16-byte aligned.
     static const Floats& FloatsOf(std::uint8_t shape) { return _floats[shape]; }

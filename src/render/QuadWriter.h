@@ -39,11 +39,10 @@ public:
     // Eight floats: the four corners' (u, v).
     using Coordinates = std::array<float, 8>;
 
-    // The colours of four corners from four light bytes (v1 in the lowest byte): red, green
-    // and blue the light, alpha 0.
-    static __m128i Colors(std::uint32_t lights) {
-        __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(lights));
-        bytes = _mm_unpacklo_epi8(bytes, bytes);
+    // The colours of four corners from four light bytes in the low lanes (v1 lowest): red,
+    // green and blue the light, alpha 0.
+    static __m128i Colors(__m128i lights) {
+        __m128i bytes = _mm_unpacklo_epi8(lights, lights);
         bytes = _mm_unpacklo_epi16(bytes, bytes);
         return _mm_and_si128(bytes, _mm_set1_epi32(0x00FFFFFF));
     }
@@ -75,6 +74,50 @@ public:
                          _mm_add_epi32(base, _mm_setr_epi32(3, 0, 0, 0)));
         indices += IndicesPerQuad;
         _next = first + 4;
+    }
+
+    // Quads of one colour and coordinates with the corners of each shape in turn, their
+    // indices at `indices`.
+    template <std::size_t Count>
+    void Quads(const std::array<std::uint8_t, Count>& shapes, const Offset& at, __m128i colors,
+               const Coordinates& uvs, const Coordinates& edges, std::uint32_t*& indices) {
+        const std::uint32_t first = _next;
+        float* positions = &_targets.positions->x + 3 * std::size_t{first};
+        auto* colorTarget = reinterpret_cast<__m128i*>(_targets.colors + first);
+        float* uvTarget = &_targets.uvs[first].x;
+        float* edgeTarget = &_targets.edges[first].x;
+        std::uint32_t* indexTarget = indices;
+        const __m128 offsets[] = {_mm_load_ps(at.data()), _mm_load_ps(at.data() + 4),
+                                  _mm_load_ps(at.data() + 8)};
+        const __m128 coordinates[] = {_mm_loadu_ps(uvs.data()), _mm_loadu_ps(uvs.data() + 4),
+                                      _mm_loadu_ps(edges.data()), _mm_loadu_ps(edges.data() + 4)};
+        __m128i low =
+            _mm_add_epi32(_mm_set1_epi32(static_cast<int>(first)), _mm_setr_epi32(0, 1, 2, 2));
+        __m128i high =
+            _mm_add_epi32(_mm_set1_epi32(static_cast<int>(first)), _mm_setr_epi32(3, 0, 0, 0));
+        for (const std::uint8_t shape : shapes) {
+            const float* corners = QuadShapes::FloatsOf(shape).data();
+            for (int part = 0; part < 3; ++part) {
+                _mm_storeu_ps(positions + 4 * part,
+                              _mm_add_ps(_mm_load_ps(corners + 4 * part), offsets[part]));
+            }
+            _mm_storeu_si128(colorTarget, colors);
+            _mm_storeu_ps(uvTarget, coordinates[0]);
+            _mm_storeu_ps(uvTarget + 4, coordinates[1]);
+            _mm_storeu_ps(edgeTarget, coordinates[2]);
+            _mm_storeu_ps(edgeTarget + 4, coordinates[3]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(indexTarget), low);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(indexTarget + 4), high);
+            low = _mm_add_epi32(low, _mm_set1_epi32(4));
+            high = _mm_add_epi32(high, _mm_set1_epi32(4));
+            positions += 12;
+            ++colorTarget;
+            uvTarget += 8;
+            edgeTarget += 8;
+            indexTarget += IndicesPerQuad;
+        }
+        indices = indexTarget;
+        _next = first + 4 * Count;
     }
 
     // Vertices written so far.
