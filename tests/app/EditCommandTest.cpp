@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/io/TempFolder.h"
 #include "support/RunTarrowind.h"
 #include "voxel/BlockType.h"
 #include "voxel/Vector3i.h"
@@ -46,8 +47,6 @@ constexpr int WaterY = FloorY + 1;
 class EditCommandTest : public testing::Test {
 protected:
     EditCommandTest() {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         std::vector<std::uint8_t> bytes(2 * SizeX * SizeY * SizeZ);
         for (int x = 0; x < SizeX; ++x) {
             for (int y = 0; y < SizeY; ++y) {
@@ -65,8 +64,6 @@ protected:
         VoxelEngine::WorldSaveFileController::WriteWorldFile(file, {SizeX, SizeY, SizeZ}, bytes,
                                                              false);
     }
-    ~EditCommandTest() override { fs::remove_all(folder); }
-
     static void SetBlock(std::vector<std::uint8_t>& bytes, const Vector3i& p, BlockType type) {
         const std::size_t i = p.x + SizeX * (p.y + SizeY * p.z);
         bytes[2 * i] = static_cast<std::uint8_t>(type);
@@ -112,10 +109,8 @@ protected:
         return water;
     }
 
-    const fs::path folder =
-        fs::temp_directory_path() /
-        ("tarrowind-edit-" +
-         std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    const Platform::TempFolder temp;
+    const fs::path folder = temp.Path();
     const fs::path file = folder / "world.dat";
 };
 

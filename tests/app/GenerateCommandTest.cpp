@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/io/TempFolder.h"
 #include "support/RunTarrowind.h"
 
 namespace {
@@ -31,14 +32,6 @@ std::int32_t ReadInt(const std::vector<std::uint8_t>& bytes, std::size_t offset)
 
 class GenerateCommandTest : public testing::Test {
 protected:
-    void SetUp() override {
-        _folder = fs::temp_directory_path() /
-                  ("tarrowind-generate-" +
-                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(_folder);
-    }
-    void TearDown() override { fs::remove_all(_folder); }
-
     Testing::CommandResult Generate(const std::string& arguments) {
         return RunTarrowind("--data-dir " + _folder.string() + " generate " + arguments);
     }
@@ -46,7 +39,8 @@ protected:
         return _folder / "data" / "Games" / "VoxelGame" / (id + ".dat");
     }
 
-    fs::path _folder;
+    const Platform::TempFolder _temp;
+    const fs::path _folder = _temp.Path();
 };
 
 TEST_F(GenerateCommandTest, WritesTheSaveFileOfTheGeneratedWorld) {
