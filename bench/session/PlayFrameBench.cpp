@@ -1,0 +1,229 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <glm/vec2.hpp>
+
+#include "AllocationCounter.h"
+#include "WorldStart.h"
+#include "platform/core/Log.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/core/Transform.h"
+#include "platform/input/DesktopBinding.h"
+#include "platform/input/Keyboard.h"
+#include "platform/input/MouseState.h"
+#include "platform/io/AppPaths.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/ui/UiSystem.h"
+#include "player/CharacterSkills.h"
+#include "player/CharacterTool.h"
+#include "session/VoxelWorldController.h"
+#include "voxel/Block.h"
+#include "voxel/World.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Platform::KeyCode;
+using VoxelEngine::Block;
+using VoxelGame::Character::CharacterSkills;
+using VoxelGame::Character::CharacterTool;
+
+constexpr float FrameSeconds = 1.0f / 60.0f;
+// Frames for the loading screen to fade out and the player to land at the spawn point.
+constexpr int MaxFramesToPlay = 1000;
+constexpr int SettleFrames = 60;
+// Half a second each way at walking speed keeps the player near the spawn point.
+constexpr int FramesPerWalkLeg = 30;
+// A mouse drag of this many pixels pitches the view about 40 degrees down, at the ground a few
+// steps ahead, inside the pickaxe's reach.
+constexpr float LookDownPixels = 330.0f;
+// The spawn point's ground is flat: walking to and fro stays on it.
+constexpr float MaxGroundChange = 0.5f;
+// Headless cameras have no pixel size: every screen point is the centre ray.
+constexpr glm::vec2 ScreenCentre{0.0f};
+
+// The island opened with the player driven as on the desktop: each frame's input stage updates
+// the interface and writes the keyboard and the mouse into the virtual axes and buttons.
+class PlayFrame {
+public:
+    PlayFrame()
+        : _settings(Platform::AppPaths::Current().SettingsFile()),
+          _keyboard(_start.Engine().Time()),
+          _binding(_settings),
+          _ui(_start.Engine()) {}
+    ~PlayFrame() { _start.Engine().inputStage = nullptr; }
+    PlayFrame(const PlayFrame&) = delete;
+    PlayFrame& operator=(const PlayFrame&) = delete;
+
+    // Opens the world, lets the player land and turns the view down at the ground ahead.
+    bool Open() {
+        Platform::Engine& engine = _start.Engine();
+        if (!_start.Open()) {
+            return false;
+        }
+        _session = engine.FindObjectOfType<VoxelGame::VoxelWorldController>();
+        _skills = engine.FindObjectOfType<CharacterSkills>();
+        if (_session == nullptr || _skills == nullptr || _session->GetWorld() == nullptr) {
+            return false;
+        }
+        engine.inputStage = [this] { PollInput(); };
+        for (int frame = 0; frame < MaxFramesToPlay && !_skills->WorldCreated(); ++frame) {
+            Frame();
+        }
+        Drag({0.0f, -LookDownPixels});
+        for (int frame = 0; frame < SettleFrames; ++frame) {
+            Frame();
+        }
+        return _skills->WorldCreated() && Tool() != nullptr;
+    }
+
+    void Frame() { _start.Engine().RunFrame(FrameSeconds); }
+    glm::vec3 PlayerPosition() const { return _skills->GetTransform().Position(); }
+    void Press(KeyCode key) { _keyboard.Press(key); }
+    void Release(KeyCode key) { _keyboard.Release(key); }
+
+    // A tap's placement as the skills do it, without waiting for the tool's use clip: the
+    // targeted cell gets the selected block. False when nothing was placed.
+    bool Place() {
+        Platform::RaycastHit hit;
+        Block& target = _skills->GetBlock(hit, ScreenCentre, true, true);
+        if (!(hit.distance > CharacterSkills::MinDistanceToCreateBlock)) {
+            return false;
+        }
+        const VoxelEngine::BlockType type = _skills->CurrentBlockSelected();
+        if (!Tool()->CreateBlock(World(), target, type, [](Block&) {})) {
+            return false;
+        }
+        _placed = target.Position();
+        _skills->HighlightCubeFace(target, false);
+        _session->OnBlockCreated(type);
+        return true;
+    }
+
+    // A long press's removal as the skills do it, of the block the last placement put in view.
+    // False when the ray touches another block: its collider was not rebuilt.
+    bool Remove() {
+        Platform::RaycastHit hit;
+        Block& selected = _skills->GetBlock(hit, ScreenCentre, false, false);
+        if (selected.Position() != _placed || selected.Type() != _skills->CurrentBlockSelected()) {
+            return false;
+        }
+        const std::uint8_t light = _skills->GetBlock(hit, ScreenCentre, true, false).Light();
+        _skills->StartTask(Tool()->DestroyBlock(
+            World(), selected,
+            [this](const CharacterTool::RemovalCounts& counts) {
+                _session->OnMultipleBlocksRemoved(counts);
+            },
+            light));
+        return true;
+    }
+
+private:
+    void PollInput() {
+        _ui.Update();
+        _binding.Update(_start.Engine().Input(), _keyboard, _mouse);
+        _mouse = {};
+    }
+
+    // A left-button drag for one frame, released in the next.
+    void Drag(const glm::vec2& motion) {
+        _mouse.leftHeld = true;
+        _mouse.motion = motion;
+        Frame();
+    }
+
+    CharacterTool* Tool() const { return _skills->ToolsController().CurrentTool(); }
+    VoxelEngine::World& World() const { return *_session->GetWorld(); }
+
+    WorldStart _start;
+    Platform::SettingsStore _settings;
+    Platform::Keyboard _keyboard;
+    Platform::MouseState _mouse;
+    Platform::DesktopBinding _binding;
+    Platform::Ui::UiSystem _ui;
+    VoxelGame::VoxelWorldController* _session = nullptr;
+    CharacterSkills* _skills = nullptr;
+    VoxelEngine::Vector3i _placed{0, 0, 0};
+};
+
+void ReportAllocations(benchmark::State& state, std::size_t allocations, double frames) {
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+}
+
+// A frame of play with no edit: standing still, or walking to and fro with the W and S keys.
+void BM_PlayFrame(benchmark::State& state) {
+    const bool walking = state.range(0) != 0;
+    const Platform::LogCapture quiet;
+    PlayFrame play;
+    if (!play.Open()) {
+        state.SkipWithError("the world scene never finished building the world");
+        return;
+    }
+    int frame = 0;
+    KeyCode held = KeyCode::W;
+    if (walking) {
+        play.Press(held);
+    }
+    const float ground = play.PlayerPosition().y;
+    const std::size_t allocations = Tarrowind::Bench::AllocationCount();
+    for (auto _ : state) {
+        if (walking && ++frame % FramesPerWalkLeg == 0) {
+            play.Release(held);
+            held = held == KeyCode::W ? KeyCode::S : KeyCode::W;
+            play.Press(held);
+        }
+        play.Frame();
+    }
+    ReportAllocations(state, Tarrowind::Bench::AllocationCount() - allocations,
+                      static_cast<double>(state.iterations()));
+    if (std::abs(play.PlayerPosition().y - ground) > MaxGroundChange) {
+        state.SkipWithError("the player left the ground it stood on");
+    }
+}
+BENCHMARK(BM_PlayFrame)->ArgName("walking")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+double Milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// One block placed or removed in view by the player's pickaxe, alternately, then the frame that
+// takes up the marks of the edited chunks and the frame whose after-update pass rebuilds their
+// meshes and colliders. The counters split an iteration into those two frames.
+void BM_PlayFrameWithBlockEdit(benchmark::State& state) {
+    const Platform::LogCapture quiet;
+    PlayFrame play;
+    if (!play.Open()) {
+        state.SkipWithError("the world scene never finished building the world");
+        return;
+    }
+    bool place = true;
+    Clock::duration editFrames{};
+    Clock::duration rebuildFrames{};
+    const std::size_t allocations = Tarrowind::Bench::AllocationCount();
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        if (!(place ? play.Place() : play.Remove())) {
+            state.SkipWithError("the edit found no block to place or remove in view");
+            break;
+        }
+        place = !place;
+        play.Frame();
+        const Clock::time_point marked = Clock::now();
+        play.Frame();
+        editFrames += marked - start;
+        rebuildFrames += Clock::now() - marked;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    ReportAllocations(state, Tarrowind::Bench::AllocationCount() - allocations, 2 * iterations);
+    state.counters["edit_frame_ms"] = Milliseconds(editFrames) / iterations;
+    state.counters["rebuild_frame_ms"] = Milliseconds(rebuildFrames) / iterations;
+    if (!place) {
+        play.Remove();
+        play.Frame();
+        play.Frame();
+    }
+}
+BENCHMARK(BM_PlayFrameWithBlockEdit)->Unit(benchmark::kMillisecond);
+
+}  // namespace
