@@ -7,6 +7,7 @@
 #include "AllocationCounter.h"
 #include "WorldStart.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Transform.h"
 #include "platform/input/DesktopBinding.h"
@@ -33,10 +34,14 @@ constexpr float FrameSeconds = 1.0f / 60.0f;
 // Frames for the loading screen to fade out and the player to land at the spawn point.
 constexpr int MaxFramesToPlay = 1000;
 constexpr int SettleFrames = 60;
+// The same trees and characters at every opening: unseeded, a tree may grow on the spawn point.
+constexpr std::uint32_t WorldSeed = 1;
+// Frames to wait for a character walking about to leave the view.
+constexpr int MaxFramesToAim = 600;
 // Half a second each way at walking speed keeps the player near the spawn point.
 constexpr int FramesPerWalkLeg = 30;
-// A mouse drag of this many pixels pitches the view about 40 degrees down, at the ground a few
-// steps ahead, inside the pickaxe's reach.
+// A mouse drag of this many pixels pitches the view about 40 degrees down, at the ground just
+// ahead, inside the pickaxe's reach.
 constexpr float LookDownPixels = 330.0f;
 // The spawn point's ground is flat: walking to and fro stays on it.
 constexpr float MaxGroundChange = 0.5f;
@@ -59,6 +64,7 @@ public:
     // Opens the world, lets the player land and turns the view down at the ground ahead.
     bool Open() {
         Platform::Engine& engine = _start.Engine();
+        Platform::Random::SetSeed(WorldSeed);
         if (!_start.Open()) {
             return false;
         }
@@ -75,7 +81,15 @@ public:
         for (int frame = 0; frame < SettleFrames; ++frame) {
             Frame();
         }
-        return _skills->WorldCreated() && Tool() != nullptr;
+        if (!_skills->WorldCreated() || Tool() == nullptr) {
+            return false;
+        }
+        for (int frame = 0; frame < MaxFramesToAim; ++frame, Frame()) {
+            if (Aim()) {
+                return true;
+            }
+        }
+        return false;
     }
 
     void Frame() { _start.Engine().RunFrame(FrameSeconds); }
@@ -83,40 +97,27 @@ public:
     void Press(KeyCode key) { _keyboard.Press(key); }
     void Release(KeyCode key) { _keyboard.Release(key); }
 
-    // A tap's placement as the skills do it, without waiting for the tool's use clip: the
-    // targeted cell gets the selected block. False when nothing was placed.
+    // A tap's placement as the skills do it, without waiting for the tool's use clip: the cell
+    // aimed at on opening gets the selected block. False when nothing was placed.
     bool Place() {
-        Platform::RaycastHit hit;
-        Block& target = _skills->GetBlock(hit, ScreenCentre, true, true);
-        if (!(hit.distance > CharacterSkills::MinDistanceToCreateBlock)) {
+        if (!Tool()->CreateBlock(World(), *_target, _type, [](Block&) {})) {
             return false;
         }
-        const VoxelEngine::BlockType type = _skills->CurrentBlockSelected();
-        if (!Tool()->CreateBlock(World(), target, type, [](Block&) {})) {
-            return false;
-        }
-        _placed = target.Position();
-        _skills->HighlightCubeFace(target, false);
-        _session->OnBlockCreated(type);
+        _skills->HighlightCubeFace(*_target, false);
+        _session->OnBlockCreated(_type);
         return true;
     }
 
-    // A long press's removal as the skills do it, of the block the last placement put in view.
-    // False when the ray touches another block: its collider was not rebuilt.
+    // A long press's removal as the skills do it, of the placed block. False when nothing was
+    // removed.
     bool Remove() {
-        Platform::RaycastHit hit;
-        Block& selected = _skills->GetBlock(hit, ScreenCentre, false, false);
-        if (selected.Position() != _placed || selected.Type() != _skills->CurrentBlockSelected()) {
-            return false;
-        }
-        const std::uint8_t light = _skills->GetBlock(hit, ScreenCentre, true, false).Light();
         _skills->StartTask(Tool()->DestroyBlock(
-            World(), selected,
+            World(), *_target,
             [this](const CharacterTool::RemovalCounts& counts) {
                 _session->OnMultipleBlocksRemoved(counts);
             },
-            light));
-        return true;
+            _openLight));
+        return _target->Type() != _type;
     }
 
 private:
@@ -133,6 +134,16 @@ private:
         Frame();
     }
 
+    // The cell a tap at the screen centre places into, taken once: the characters walking about
+    // may step into the ray. False while one is in the way.
+    bool Aim() {
+        Platform::RaycastHit hit;
+        _target = &_skills->GetBlock(hit, ScreenCentre, true, true);
+        _type = _skills->CurrentBlockSelected();
+        _openLight = _target->Light();
+        return hit.distance > CharacterSkills::MinDistanceToCreateBlock && !_target->IsSolid();
+    }
+
     CharacterTool* Tool() const { return _skills->ToolsController().CurrentTool(); }
     VoxelEngine::World& World() const { return *_session->GetWorld(); }
 
@@ -144,7 +155,9 @@ private:
     Platform::Ui::UiSystem _ui;
     VoxelGame::VoxelWorldController* _session = nullptr;
     CharacterSkills* _skills = nullptr;
-    VoxelEngine::Vector3i _placed{0, 0, 0};
+    Block* _target = nullptr;
+    VoxelEngine::BlockType _type = VoxelEngine::BlockType::Air;
+    std::uint8_t _openLight = 0;
 };
 
 void ReportAllocations(benchmark::State& state, std::size_t allocations, double frames) {
@@ -194,7 +207,7 @@ void BM_PlayFrameWithBlockEdit(benchmark::State& state) {
     const Platform::LogCapture quiet;
     PlayFrame play;
     if (!play.Open()) {
-        state.SkipWithError("the world scene never finished building the world");
+        state.SkipWithError("the world never became playable with a free cell in view");
         return;
     }
     bool place = true;
@@ -204,7 +217,7 @@ void BM_PlayFrameWithBlockEdit(benchmark::State& state) {
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         if (!(place ? play.Place() : play.Remove())) {
-            state.SkipWithError("the edit found no block to place or remove in view");
+            state.SkipWithError("the pickaxe refused the edit");
             break;
         }
         place = !place;

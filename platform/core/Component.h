@@ -33,6 +33,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, on an object that is active in the hierarchy, and created.
     bool IsActiveAndEnabled() const { return _live; }
+    // Destroy was called on it or its object; it goes at the end of the frame.
+    bool IsDestroying() const { return _pendingDestroy; }
     // Rises with every component added to the engine.
     std::uint64_t CreationOrder() const { return _order; }
 
