@@ -25,7 +25,7 @@ public:
     ~Component() override;
 
     SceneObject& Object() const { return *_object; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *_transform; }
     Engine& GetEngine() const;
     const GameTime& Time() const;
 
@@ -85,6 +85,7 @@ private:
     }
 
     SceneObject* _object = nullptr;
+    Transform* _transform = nullptr;  // the object's, kept for the many callers each frame
     bool _enabled = true;
     bool _created = false;
     bool _live = false;  // enabled callback delivered, disabled not yet
