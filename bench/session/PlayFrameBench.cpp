@@ -47,6 +47,9 @@ constexpr float LookDownPixels = 330.0f;
 constexpr float MaxGroundChange = 0.5f;
 // Headless cameras have no pixel size: every screen point is the centre ray.
 constexpr glm::vec2 ScreenCentre{0.0f};
+// How much nearer a placed block stops the centre ray than the ground behind it, at least.
+constexpr float NearerBy = 0.01f;
+constexpr const char* NotPlayable = "the world never became playable with a free cell in view";
 
 // The island opened with the player driven as on the desktop: each frame's input stage updates
 // the interface and writes the keyboard and the mouse into the virtual axes and buttons.
@@ -120,6 +123,14 @@ public:
         return _target->Type() != _type;
     }
 
+    // The centre ray stops nearer than the ground it hit when aiming: at the placed block's
+    // collider, or at a character in the way.
+    bool SeesPlacedBlock() {
+        Platform::RaycastHit hit;
+        _skills->GetBlock(hit, ScreenCentre, false, false);
+        return hit.distance > 0.0f && hit.distance < _aimDistance - NearerBy;
+    }
+
 private:
     void PollInput() {
         _ui.Update();
@@ -141,6 +152,7 @@ private:
         _target = &_skills->GetBlock(hit, ScreenCentre, true, true);
         _type = _skills->CurrentBlockSelected();
         _openLight = _target->Light();
+        _aimDistance = hit.distance;
         return hit.distance > CharacterSkills::MinDistanceToCreateBlock && !_target->IsSolid();
     }
 
@@ -158,6 +170,7 @@ private:
     Block* _target = nullptr;
     VoxelEngine::BlockType _type = VoxelEngine::BlockType::Air;
     std::uint8_t _openLight = 0;
+    float _aimDistance = 0.0f;
 };
 
 void ReportAllocations(benchmark::State& state, std::size_t allocations, double frames) {
@@ -170,7 +183,7 @@ void BM_PlayFrame(benchmark::State& state) {
     const Platform::LogCapture quiet;
     PlayFrame play;
     if (!play.Open()) {
-        state.SkipWithError("the world scene never finished building the world");
+        state.SkipWithError(NotPlayable);
         return;
     }
     int frame = 0;
@@ -207,7 +220,7 @@ void BM_PlayFrameWithBlockEdit(benchmark::State& state) {
     const Platform::LogCapture quiet;
     PlayFrame play;
     if (!play.Open()) {
-        state.SkipWithError("the world never became playable with a free cell in view");
+        state.SkipWithError(NotPlayable);
         return;
     }
     bool place = true;
@@ -227,14 +240,24 @@ void BM_PlayFrameWithBlockEdit(benchmark::State& state) {
         editFrames += marked - start;
         rebuildFrames += Clock::now() - marked;
     }
+    if (state.error_occurred()) {
+        return;
+    }
     const auto iterations = static_cast<double>(state.iterations());
     ReportAllocations(state, Tarrowind::Bench::AllocationCount() - allocations, 2 * iterations);
     state.counters["edit_frame_ms"] = Milliseconds(editFrames) / iterations;
     state.counters["rebuild_frame_ms"] = Milliseconds(rebuildFrames) / iterations;
-    if (!place) {
-        play.Remove();
+    if (place) {
+        play.Place();
         play.Frame();
         play.Frame();
+    }
+    const bool rebuilt = play.SeesPlacedBlock();
+    play.Remove();
+    play.Frame();
+    play.Frame();
+    if (!rebuilt) {
+        state.SkipWithError("the placed block's collider was not rebuilt within two frames");
     }
 }
 BENCHMARK(BM_PlayFrameWithBlockEdit)->Unit(benchmark::kMillisecond);
