@@ -52,7 +52,7 @@ private:
                        [](const Entry& entry) { return entry.handler; });
         return _handlers.size();
     }
-    static void Run(std::span<const Shared> handlers, Args... args) {
+    static void Run(std::span<const Shared> handlers, Args&... args) {
         for (const Shared& handler : handlers) {
             (*handler)(args...);
         }
