@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <glm/vec2.hpp>
@@ -49,7 +50,6 @@ constexpr float MaxGroundChange = 0.5f;
 constexpr glm::vec2 ScreenCentre{0.0f};
 // How much nearer a placed block stops the centre ray than the ground behind it, at least.
 constexpr float NearerBy = 0.01f;
-constexpr const char* NotPlayable = "the world never became playable with a free cell in view";
 
 // The island opened with the player driven as on the desktop: each frame's input stage updates
 // the interface and writes the keyboard and the mouse into the virtual axes and buttons.
@@ -84,11 +84,14 @@ public:
         for (int frame = 0; frame < SettleFrames; ++frame) {
             Frame();
         }
-        if (!_skills->WorldCreated() || Tool() == nullptr) {
-            return false;
-        }
+        return _skills->WorldCreated() && Tool() != nullptr;
+    }
+
+    // Takes the cell a tap at the screen centre places into, once a character walking about
+    // leaves the view. False when none is free.
+    bool Aim() {
         for (int frame = 0; frame < MaxFramesToAim; ++frame, Frame()) {
-            if (Aim()) {
+            if (AimOnce()) {
                 return true;
             }
         }
@@ -145,9 +148,8 @@ private:
         Frame();
     }
 
-    // The cell a tap at the screen centre places into, taken once: the characters walking about
-    // may step into the ray. False while one is in the way.
-    bool Aim() {
+    // False while a character is in the way, or the cell is too near or taken.
+    bool AimOnce() {
         Platform::RaycastHit hit;
         _target = &_skills->GetBlock(hit, ScreenCentre, true, true);
         _type = _skills->CurrentBlockSelected();
@@ -173,6 +175,10 @@ private:
     float _aimDistance = 0.0f;
 };
 
+double Milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
 void ReportAllocations(benchmark::State& state, std::size_t allocations, double frames) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
@@ -183,7 +189,7 @@ void BM_PlayFrame(benchmark::State& state) {
     const Platform::LogCapture quiet;
     PlayFrame play;
     if (!play.Open()) {
-        state.SkipWithError(NotPlayable);
+        state.SkipWithError("the world scene never became playable");
         return;
     }
     int frame = 0;
@@ -192,6 +198,7 @@ void BM_PlayFrame(benchmark::State& state) {
         play.Press(held);
     }
     const float ground = play.PlayerPosition().y;
+    Clock::duration slowest{};
     const std::size_t allocations = Tarrowind::Bench::AllocationCount();
     for (auto _ : state) {
         if (walking && ++frame % FramesPerWalkLeg == 0) {
@@ -199,33 +206,34 @@ void BM_PlayFrame(benchmark::State& state) {
             held = held == KeyCode::W ? KeyCode::S : KeyCode::W;
             play.Press(held);
         }
+        const Clock::time_point start = Clock::now();
         play.Frame();
+        slowest = std::max(slowest, Clock::now() - start);
     }
     ReportAllocations(state, Tarrowind::Bench::AllocationCount() - allocations,
                       static_cast<double>(state.iterations()));
+    state.counters["slowest_frame_ms"] = Milliseconds(slowest);
     if (std::abs(play.PlayerPosition().y - ground) > MaxGroundChange) {
         state.SkipWithError("the player left the ground it stood on");
     }
 }
 BENCHMARK(BM_PlayFrame)->ArgName("walking")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-double Milliseconds(Clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
 // One block placed or removed in view by the player's pickaxe, alternately, then the frame that
 // takes up the marks of the edited chunks and the frame whose after-update pass rebuilds their
-// meshes and colliders. The counters split an iteration into those two frames.
+// meshes and colliders. The counters split an iteration into those two frames; the slowest
+// frame of either kind shows the spikes the mean hides.
 void BM_PlayFrameWithBlockEdit(benchmark::State& state) {
     const Platform::LogCapture quiet;
     PlayFrame play;
-    if (!play.Open()) {
-        state.SkipWithError(NotPlayable);
+    if (!play.Open() || !play.Aim()) {
+        state.SkipWithError("the world never became playable with a free cell in view");
         return;
     }
     bool place = true;
     Clock::duration editFrames{};
     Clock::duration rebuildFrames{};
+    Clock::duration slowest{};
     const std::size_t allocations = Tarrowind::Bench::AllocationCount();
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -237,8 +245,10 @@ void BM_PlayFrameWithBlockEdit(benchmark::State& state) {
         play.Frame();
         const Clock::time_point marked = Clock::now();
         play.Frame();
+        const Clock::time_point rebuilt = Clock::now();
         editFrames += marked - start;
-        rebuildFrames += Clock::now() - marked;
+        rebuildFrames += rebuilt - marked;
+        slowest = std::max({slowest, marked - start, rebuilt - marked});
     }
     if (state.error_occurred()) {
         return;
@@ -247,6 +257,7 @@ void BM_PlayFrameWithBlockEdit(benchmark::State& state) {
     ReportAllocations(state, Tarrowind::Bench::AllocationCount() - allocations, 2 * iterations);
     state.counters["edit_frame_ms"] = Milliseconds(editFrames) / iterations;
     state.counters["rebuild_frame_ms"] = Milliseconds(rebuildFrames) / iterations;
+    state.counters["slowest_frame_ms"] = Milliseconds(slowest);
     if (place) {
         play.Place();
         play.Frame();
