@@ -40,6 +40,8 @@ float ReadChannel(const Transform& transform, Property property) {
 // a rotation is rebuilt from Euler angles only when one of its angles is animated.
 class PoseWriter {
 public:
+    PoseWriter() : _poses(Poses()) { _poses.clear(); }
+
     void Set(Transform& transform, Property property, float value) {
         Pose& pose = PoseOf(transform);
         const int axis = Axis(property);
@@ -87,7 +89,14 @@ private:
                                         transform.LocalScale()});
     }
 
-    std::vector<Pose> _poses;
+    // One list for every sample, so that sampling allocates nothing once it has grown.
+    // Main thread only, one writer at a time.
+    static std::vector<Pose>& Poses() {
+        static std::vector<Pose> poses;
+        return poses;
+    }
+
+    std::vector<Pose>& _poses;
 };
 
 const AnimationClip::Binding* FindBinding(const AnimationClip* clip, const std::string& path,

@@ -7,9 +7,6 @@ namespace Platform {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const {
-    return _object->GetTransform();
-}
 Engine& Component::GetEngine() const {
     return _object->GetEngine();
 }

@@ -25,7 +25,7 @@ public:
     ~Component() override;
 
     SceneObject& Object() const { return *_object; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *_transform; }
     Engine& GetEngine() const;
     const GameTime& Time() const;
 
@@ -33,6 +33,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, on an object that is active in the hierarchy, and created.
     bool IsActiveAndEnabled() const { return _live; }
+    // Destroy was called on it or its object; it goes at the end of the frame.
+    bool IsDestroying() const { return _pendingDestroy; }
     // Rises with every component added to the engine.
     std::uint64_t CreationOrder() const { return _order; }
 
@@ -83,6 +85,7 @@ private:
     }
 
     SceneObject* _object = nullptr;
+    Transform* _transform = nullptr;  // the object's, kept for the many callers each frame
     bool _enabled = true;
     bool _created = false;
     bool _live = false;  // enabled callback delivered, disabled not yet

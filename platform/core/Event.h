@@ -1,8 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <functional>
-#include <utility>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace Platform {
@@ -16,24 +18,47 @@ public:
     using Id = int;
 
     Id Add(Handler handler) {
-        _handlers.emplace_back(++_lastId, std::move(handler));
+        _handlers.push_back({++_lastId, std::make_shared<const Handler>(std::move(handler))});
         return _lastId;
     }
     void Remove(Id id) {
-        std::erase_if(_handlers, [id](const auto& entry) { return entry.first == id; });
+        std::erase_if(_handlers, [id](const Entry& entry) { return entry.id == id; });
     }
     void Clear() { _handlers.clear(); }
     bool Empty() const { return _handlers.empty(); }
 
+    // Runs a copy of the handler list, on the stack for up to InlineHandlers of them.
     void Invoke(Args... args) const {
-        const auto handlers = _handlers;
-        for (const auto& [id, handler] : handlers) {
-            handler(args...);
+        if (_handlers.size() <= InlineHandlers) {
+            std::array<Shared, InlineHandlers> handlers;
+            Run(std::span(handlers.data(), Copy(handlers.begin())), args...);
+        } else {
+            std::vector<Shared> handlers(_handlers.size());
+            Run(std::span(handlers.data(), Copy(handlers.begin())), args...);
         }
     }
 
 private:
-    std::vector<std::pair<Id, Handler>> _handlers;
+    using Shared = std::shared_ptr<const Handler>;
+    struct Entry {
+        Id id;
+        Shared handler;
+    };
+    static constexpr std::size_t InlineHandlers = 8;
+
+    template <class Out>
+    std::size_t Copy(Out out) const {
+        std::transform(_handlers.begin(), _handlers.end(), out,
+                       [](const Entry& entry) { return entry.handler; });
+        return _handlers.size();
+    }
+    static void Run(std::span<const Shared> handlers, Args&... args) {
+        for (const Shared& handler : handlers) {
+            (*handler)(args...);
+        }
+    }
+
+    std::vector<Entry> _handlers;
     Id _lastId = 0;
 };
 

@@ -20,6 +20,7 @@ void SceneObject::SetActive(bool active) {
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component& added = *component;
     added._object = this;
+    added._transform = &_transform;
     _components.push_back(std::move(component));
     _engine->Register(added);
     return added;

@@ -73,14 +73,12 @@ void Transform::SetRotation(const glm::quat& rotation) {
     SetLocalRotation(_parent == nullptr ? rotation : glm::inverse(_parent->Rotation()) * rotation);
 }
 
-const glm::mat4& Transform::LocalToWorldMatrix() const {
-    if (_dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
-                          glm::mat4_cast(_localRotation) * glm::scale(glm::mat4(1.0f), _localScale);
-        _localToWorld = _parent == nullptr ? local : _parent->LocalToWorldMatrix() * local;
-        _dirty = false;
-    }
-    return _localToWorld;
+void Transform::UpdateLocalToWorld() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
+                            glm::mat4_cast(_localRotation) *
+                            glm::scale(glm::mat4(1.0f), _localScale);
+    _localToWorld = _parent == nullptr ? local : _parent->LocalToWorldMatrix() * local;
+    _dirty = false;
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {

@@ -38,7 +38,12 @@ public:
     void SetPosition(const glm::vec3& position);
     void SetRotation(const glm::quat& rotation);
 
-    const glm::mat4& LocalToWorldMatrix() const;
+    const glm::mat4& LocalToWorldMatrix() const {
+        if (_dirty) {
+            UpdateLocalToWorld();
+        }
+        return _localToWorld;
+    }
     glm::mat4 WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
@@ -62,6 +67,7 @@ private:
     friend class Engine;
     friend class SceneObject;
     void MarkDirty();
+    void UpdateLocalToWorld() const;
     void Detach();
 
     SceneObject* _object;

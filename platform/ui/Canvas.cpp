@@ -13,6 +13,13 @@
 namespace Platform::Ui {
 namespace {
 
+// Every engine's enabled canvases on active objects, so that finding the roots each frame
+// does not search all scene objects.
+std::vector<Canvas*>& LiveCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
 float OwnAlpha(const SceneObject& object) {
     float alpha = 1.0f;
     for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
@@ -120,15 +127,29 @@ bool Canvas::TakesPointers() const {
     return raycaster != nullptr && raycaster->Enabled();
 }
 
-std::vector<Canvas*> Canvas::RootCanvases(const Engine& engine) {
-    std::vector<Canvas*> canvases = engine.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](const Canvas* canvas) {
-        return !canvas->IsActiveAndEnabled() || !canvas->IsRoot();
+Canvas::~Canvas() {
+    std::erase(LiveCanvases(), this);
+}
+
+void Canvas::OnEnable() {
+    LiveCanvases().push_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase(LiveCanvases(), this);
+}
+
+void Canvas::RootCanvases(const Engine& engine, std::vector<Canvas*>& canvases) {
+    canvases.clear();
+    for (Canvas* canvas : LiveCanvases()) {
+        if (&canvas->GetEngine() == &engine && !canvas->IsDestroying() && canvas->IsRoot()) {
+            canvases.push_back(canvas);
+        }
+    }
+    std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->_sortingOrder != b->_sortingOrder ? a->_sortingOrder < b->_sortingOrder
+                                                    : a->CreationOrder() < b->CreationOrder();
     });
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->_sortingOrder < b->_sortingOrder;
-    });
-    return canvases;
 }
 
 void Canvas::VisitFields(FieldVisitor& visitor) {

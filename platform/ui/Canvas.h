@@ -21,6 +21,8 @@ enum class RenderMode { ScreenSpaceOverlay };
 // part of that one; only root canvases sort, draw and take pointers.
 class Canvas : public Component {
 public:
+    ~Canvas() override;
+
     RenderMode GetRenderMode() const { return _renderMode; }
     // Higher orders draw later, over lower ones, and take pointers first.
     int SortingOrder() const { return _sortingOrder; }
@@ -42,10 +44,15 @@ public:
 
     // The root canvas whose interface holds the object, or null.
     static const Canvas* RootOf(const SceneObject& object);
-    // Active root canvases in drawing order: by sorting order, then creation.
-    static std::vector<Canvas*> RootCanvases(const Engine& engine);
+    // Active root canvases of the engine in drawing order: by sorting order, then creation.
+    // Fills `canvases`, reusing its storage.
+    static void RootCanvases(const Engine& engine, std::vector<Canvas*>& canvases);
 
     void VisitFields(FieldVisitor& visitor) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;

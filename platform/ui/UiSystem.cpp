@@ -5,27 +5,31 @@
 namespace Platform::Ui {
 
 void UiSystem::Update() {
-    _events.Process(Canvases(), _pointers);
+    FindCanvases(_canvases);
+    _events.Process(_canvases, _pointers);
 }
 
+// A handler may ask while Update walks the canvases: a list of its own.
 bool UiSystem::IsOverInterface(const glm::vec2& screen) {
-    return EventSystem::Raycast(Canvases(), screen) != nullptr;
+    std::vector<Canvas*> canvases;
+    FindCanvases(canvases);
+    return EventSystem::Raycast(canvases, screen) != nullptr;
 }
 
 UiDrawList UiSystem::BuildDrawList() {
     UiDrawList list;
-    for (const Canvas* canvas : Canvases()) {
+    FindCanvases(_canvases);
+    for (const Canvas* canvas : _canvases) {
         canvas->AppendDrawList(list);
     }
     return list;
 }
 
-std::vector<Canvas*> UiSystem::Canvases() {
-    std::vector<Canvas*> canvases = Canvas::RootCanvases(_engine);
+void UiSystem::FindCanvases(std::vector<Canvas*>& canvases) {
+    Canvas::RootCanvases(_engine, canvases);
     for (Canvas* canvas : canvases) {
         canvas->SetScreenSize(_screenSize);
     }
-    return canvases;
 }
 
 }  // namespace Platform::Ui

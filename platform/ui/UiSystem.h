@@ -30,12 +30,14 @@ public:
     UiDrawList BuildDrawList();
 
 private:
-    std::vector<Canvas*> Canvases();
+    // The root canvases, sized to the screen.
+    void FindCanvases(std::vector<Canvas*>& canvases);
 
     Engine& _engine;
     glm::vec2 _screenSize{800.0f, 600.0f};
     PointerInput _pointers;
     EventSystem _events;
+    std::vector<Canvas*> _canvases;  // kept for its storage
 };
 
 }  // namespace Platform::Ui

@@ -191,6 +191,24 @@ TEST_F(ClipPlayerTest, AnUnknownClipIsRefusedWithAWarning) {
     EXPECT_TRUE(player.IsPlaying());
 }
 
+TEST_F(ClipPlayerTest, PlayersSampledInOneFrameWriteOnlyTheirOwnTransforms) {
+    SceneObject& other = engine.CreateObject("Other");
+    auto& otherPlayer = other.AddComponent<ClipPlayer>();
+    Transform& leg = engine.CreateObject("Leg").GetTransform();
+    leg.SetParent(&other.GetTransform(), false);
+    otherPlayer.AddClip("kick",
+                        Clip("Kick", 1, false, {{"Leg", Property::PositionZ, Line(0, 0, 1, 4)}}));
+    ASSERT_TRUE(player.Play("reach"));
+    ASSERT_TRUE(otherPlayer.Play("kick"));
+    engine.RunFrame(0.5f);
+    arm.SetLocalPosition({7, 4, 0});
+    player.Stop();
+    engine.RunFrame(0.25f);
+
+    EXPECT_NEAR(leg.LocalPosition().z, 3, 1e-5f);
+    EXPECT_FLOAT_EQ(ArmX(), 7) << "the stopped player's pose is not written again by the other";
+}
+
 TEST(ClipPlayerTemplateTest, ReadsItsClipsFromTemplateDataByAssetName) {
     Engine engine;
     RegisterAnimComponents(engine.Registry());
