@@ -1,9 +1,12 @@
 #include "session/VoxelWorldController.h"
 
+#include <cmath>
+
 #include "common/MessageBroadcaster.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/render/ShaderGlobals.h"
 #include "player/FirstPersonController.h"
 #include "player/FlyButtonHandler.h"
@@ -20,6 +23,7 @@
 #include "session/LoadingScreenController.h"
 #include "session/ParticleFactory.h"
 #include "session/Stopwatch.h"
+#include "voxel/BlockRules.h"
 #include "voxel/World.h"
 #include "voxel/WorldData.h"
 
@@ -233,7 +237,34 @@ void VoxelWorldController::RespawnPlayer() {
     }
     Platform::Transform& player = _character->GetTransform();
     player.SetRotation(Platform::EulerRotation(orientation));
-    player.SetPosition(GetWorldData()->SpawnPosition());
+    player.SetPosition(RoomAbove(GetWorldData()->SpawnPosition()));
+}
+
+// A spawn point inside blocks (a tree grown on it, a house built over it) would drop the body
+// through the hollow shell of the chunk colliders: it goes up to the first room tall enough.
+glm::vec3 VoxelWorldController::RoomAbove(const glm::vec3& position) {
+    VoxelEngine::World* world = GetWorld();
+    const auto* body = _character->GetComponent<Platform::CharacterController>();
+    if (world == nullptr || body == nullptr) {
+        return position;
+    }
+    const float halfHeight = body->Height() / 2;
+    const auto blocked = [&](const glm::vec3& centre) {
+        const int x = static_cast<int>(std::floor(centre.x));
+        const int z = static_cast<int>(std::floor(centre.z));
+        const int top = static_cast<int>(std::floor(centre.y + halfHeight));
+        for (int y = static_cast<int>(std::floor(centre.y - halfHeight)); y <= top; ++y) {
+            if (VoxelEngine::BlockRules::IsSolid((*world)(x, y, z).Type())) {
+                return true;
+            }
+        }
+        return false;
+    };
+    glm::vec3 local = GetTransform().InverseTransformPoint(position);
+    while (local.y - halfHeight < world->WorldVisibleSizeY() && blocked(local)) {
+        local.y += 1;
+    }
+    return GetTransform().TransformPoint(local);
 }
 
 void VoxelWorldController::JumpEnable() {

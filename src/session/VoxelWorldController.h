@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,7 @@ private:
     Platform::Task BuildWorld();
     Platform::Task CreateWorld();
     Platform::Task FreezePlayer();
+    glm::vec3 RoomAbove(const glm::vec3& position);
     Platform::Task CreateParticles();
     Platform::Task CreateNpcs();
 

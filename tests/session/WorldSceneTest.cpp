@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
@@ -179,6 +180,34 @@ TEST_F(WorldSceneTest, ATapPlacesADoorAndATapOnItOpensIt) {
     engine.RunFrames(30, 1.0f / 30);
     tapAt(static_cast<glm::vec3>(ground) + glm::vec3(0.5f, 1.5f, 0.5f));
     EXPECT_EQ(model->CurrentState(), VoxelEngine::TwoState3DModel::ModelState::Second);
+}
+
+// A tree grown on the spawn point, or a house built over it, holds the body inside blocks whose
+// hollow colliders it would fall through: the respawn lifts it above them, and it lands on top.
+TEST_F(WorldSceneTest, ARespawnIntoBlocksLiftsThePlayerOntoThem) {
+    ChooseWorld("harbour");
+    engine.Scenes().LoadScene("TarrowindPlayer");
+    auto* session = engine.FindObjectOfType<VoxelWorldController>();
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(WaitForWorld(*session));
+    VoxelEngine::World& world = *session->GetWorld();
+    const glm::vec3 spawn = VoxelEngine::BaseWorldController::SelectedWorldData()->SpawnPosition();
+    const int x = int(std::floor(spawn.x));
+    const int z = int(std::floor(spawn.z));
+    const int top = int(std::floor(spawn.y)) + 2;
+    for (int y = 1; y <= top; ++y) {
+        world(x, y, z).SetType(VoxelEngine::BlockType::Wood);
+        world.RefreshChunkMesh(&world(x, y, z), nullptr);
+    }
+    engine.RunFrames(5, 1.0f / 30);
+    Platform::Transform& player = *Platform::Camera::Main()->GetTransform().Parent();
+    player.SetPosition({spawn.x, -1.0f, spawn.z});
+    engine.RunFrames(90, 1.0f / 30);
+
+    const float foot = player.Position().y - 0.9f;
+    EXPECT_GT(foot, top + 1.0f - 0.01f);
+    EXPECT_LT(foot, top + 1.2f);
+    EXPECT_FLOAT_EQ(player.Position().x, spawn.x);
 }
 
 }  // namespace
