@@ -25,21 +25,33 @@ auto Lookup(const Map& map, std::string_view name, typename Map::mapped_type fal
     return found == map.end() ? fallback : found->second;
 }
 
+// Sets the value without building a key for a name already known; counts a change only.
+template <class Map>
+void Assign(Map& map, std::string_view name, const typename Map::mapped_type& value) {
+    const auto found = map.find(name);
+    if (found == map.end()) {
+        map.emplace(std::string(name), value);
+    } else if (found->second != value) {
+        found->second = value;
+    } else {
+        return;
+    }
+    ++Current().Version;
+}
+
 }  // namespace
 
 float ShaderGlobals::GetGlobalFloat(std::string_view name) {
     return Lookup(Current().Floats, name, 0.0f);
 }
 void ShaderGlobals::SetGlobalFloat(std::string_view name, float value) {
-    Current().Floats.insert_or_assign(std::string(name), value);
-    ++Current().Version;
+    Assign(Current().Floats, name, value);
 }
 glm::vec4 ShaderGlobals::GetGlobalColor(std::string_view name) {
     return Lookup(Current().Colors, name, glm::vec4(0.0f));
 }
 void ShaderGlobals::SetGlobalColor(std::string_view name, const glm::vec4& color) {
-    Current().Colors.insert_or_assign(std::string(name), color);
-    ++Current().Version;
+    Assign(Current().Colors, name, color);
 }
 bool ShaderGlobals::HasGlobalFloat(std::string_view name) {
     return Current().Floats.contains(name);
