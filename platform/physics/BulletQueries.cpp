@@ -8,7 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/MeshBvh.h"
+#include "platform/physics/MeshGridShape.h"
 
 namespace Platform {
 
@@ -149,35 +149,25 @@ std::optional<MeshHit> EnterTriangle(const btVector3& from, const btVector3& to,
     return MeshHit{fraction, normal.normalized()};
 }
 
-// The nearest front face of a mesh collider along the segment (the mesh's space), through the
-// collider's tree.
-std::optional<MeshHit> CastMesh(const btBvhTriangleMeshShape& mesh, const btVector3& from,
+// The nearest front face of a mesh collider along the segment (the mesh's space).
+std::optional<MeshHit> CastMesh(const MeshGridShape& mesh, const btVector3& from,
                                 const btVector3& to, double limit) {
-    // Every mesh collider's lists are a btTriangleIndexVertexArray of float vertices and 32-bit
-    // indices, and its tree a MeshBvh; Bullet hands them out only from a non-const shape.
-    auto& shape = const_cast<btBvhTriangleMeshShape&>(mesh);
-    const auto& lists = *static_cast<const btTriangleIndexVertexArray*>(shape.getMeshInterface());
-    const IndexedMeshArray& parts = lists.getIndexedMeshArray();
-    const btVector3& scaling = lists.getScaling();
     std::optional<MeshHit> nearest;
     const auto visit = [&](int part, int triangle, double reach) {
-        const btIndexedMesh& piece = parts[part];
-        const auto* index = reinterpret_cast<const std::uint32_t*>(
-            piece.m_triangleIndexBase + triangle * piece.m_triangleIndexStride);
         btVector3 corner[3];
-        for (int k = 0; k < 3; ++k) {
-            const auto* vertex = reinterpret_cast<const float*>(piece.m_vertexBase +
-                                                                index[k] * piece.m_vertexStride);
-            corner[k] = btVector3(vertex[0], vertex[1], vertex[2]) * scaling;
-        }
+        mesh.Corners(part, triangle, corner);
         if (const auto hit = EnterTriangle(from, to, corner, reach)) {
             nearest = hit;
             return hit->fraction;
         }
         return reach;
     };
-    static_cast<const MeshBvh*>(shape.getOptimizedBvh())->WalkRay(from, to, limit, visit);
+    mesh.WalkRay(from, to, limit, visit);
     return nearest;
+}
+
+bool IsMesh(const btCollisionShape& shape) {
+    return shape.getShapeType() == MeshGridShape::ShapeType;
 }
 
 class RayCallback : public btCollisionWorld::RayResultCallback {
@@ -187,14 +177,14 @@ public:
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
 
-    // Mesh colliders are cast here, through their own trees, and passed over by Bullet. Bullet
+    // Mesh colliders are cast here, through their own grids, and passed over by Bullet. Bullet
     // declares the check const; the callback itself is not.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!Passes(object, _filter)) {
             return false;
         }
-        if (object.getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        if (!IsMesh(*object.getCollisionShape())) {
             return true;
         }
         const_cast<RayCallback*>(this)->CastMeshObject(object);
@@ -232,7 +222,7 @@ private:
     void CastMeshObject(const btCollisionObject& object) {
         const btTransform& pose = object.getWorldTransform();
         const btTransform toMesh = pose.inverse();
-        const auto& mesh = *static_cast<const btBvhTriangleMeshShape*>(object.getCollisionShape());
+        const auto& mesh = *static_cast<const MeshGridShape*>(object.getCollisionShape());
         const auto hit = CastMesh(mesh, toMesh * _from, toMesh * _to, m_closestHitFraction);
         if (hit) {
             btVector3 point;
@@ -253,28 +243,10 @@ private:
     const QueryFilter& _filter;
 };
 
-btVector3 TriangleNormal(const btBvhTriangleMeshShape& mesh, int part, int triangle) {
-    const btStridingMeshInterface& lists = *mesh.getMeshInterface();
-    const unsigned char* vertices = nullptr;
-    const unsigned char* indices = nullptr;
-    int vertexCount = 0;
-    int vertexStride = 0;
-    int indexStride = 0;
-    int faceCount = 0;
-    PHY_ScalarType vertexType;
-    PHY_ScalarType indexType;
-    lists.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride,
-                                           &indices, indexStride, faceCount, indexType, part);
-    btVector3 corners[3];
-    const auto* triangleIndices =
-        reinterpret_cast<const std::uint32_t*>(indices + triangle * indexStride);
-    for (int k = 0; k < 3; ++k) {
-        const auto* vertex =
-            reinterpret_cast<const float*>(vertices + triangleIndices[k] * vertexStride);
-        corners[k] = btVector3(vertex[0], vertex[1], vertex[2]) * lists.getScaling();
-    }
-    lists.unLockReadOnlyVertexBase(part);
-    return (corners[1] - corners[0]).cross(corners[2] - corners[0]).normalized();
+btVector3 TriangleNormal(const MeshGridShape& mesh, int part, int triangle) {
+    btVector3 corner[3];
+    mesh.Corners(part, triangle, corner);
+    return (corner[1] - corner[0]).cross(corner[2] - corner[0]).normalized();
 }
 
 // The face normal of the mesh triangle or box face a sweep met, when the swept normal is close
@@ -283,8 +255,8 @@ btVector3 ExactNormal(const btCollisionObject& object, const btCollisionWorld::L
                       const btVector3& swept) {
     const Leaf leaf = LeafOf(object, ChildOf(info));
     btVector3 face = swept;
-    if (leaf.shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE && info != nullptr) {
-        const auto& mesh = *static_cast<const btBvhTriangleMeshShape*>(leaf.shape);
+    if (IsMesh(*leaf.shape) && info != nullptr) {
+        const auto& mesh = *static_cast<const MeshGridShape*>(leaf.shape);
         face = leaf.transform.getBasis() *
                TriangleNormal(mesh, info->m_shapePart, info->m_triangleIndex);
     } else if (leaf.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {

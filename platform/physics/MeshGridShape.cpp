@@ -1,0 +1,221 @@
+#include "platform/physics/MeshGridShape.h"
+
+#include <glm/common.hpp>
+#include <glm/vec3.hpp>
+#include <limits>
+#include <utility>
+
+namespace Platform {
+
+namespace {
+
+constexpr int PartShift = 24;
+// More cells than this many a triangle and the cells are made larger.
+constexpr std::size_t CellsPerTriangle = 4;
+// Added to the reach: rounding of the boxes, and Bullet's triangle tests take points a little
+// outside a triangle as in it.
+constexpr double ReachSlack = 1e-3;
+
+struct Box {
+    glm::vec3 low;
+    glm::vec3 high;
+};
+
+// Reused by every build.
+std::vector<Box>& Boxes() {
+    static std::vector<Box> boxes;
+    return boxes;
+}
+std::vector<std::uint32_t>& CellsOf() {
+    static std::vector<std::uint32_t> cells;
+    return cells;
+}
+
+// The floor of `value`, within -1 and `count`.
+int FloorCell(double value, int count) {
+    value = std::clamp(value, -1.0, static_cast<double>(count));
+    const int cell = static_cast<int>(value);
+    return value < cell ? cell - 1 : cell;
+}
+
+}  // namespace
+
+MeshGridShape::MeshGridShape(std::vector<Part> parts, const btVector3& scale)
+    : _parts(std::move(parts)), _scale(scale) {
+    m_shapeType = ShapeType;
+    Gather();
+    ChooseCells();
+    FileTriangles();
+}
+
+std::array<std::uint32_t, 3> MeshGridShape::Indices(const Part& part, int triangle) {
+    const std::uint32_t* index = part.indices.data() + 3 * triangle;
+    return {index[0], index[1], index[2]};
+}
+
+void MeshGridShape::Corners(int part, int triangle, btVector3 (&corner)[3]) const {
+    const Part& piece = _parts[part];
+    const std::array<std::uint32_t, 3> indices = Indices(piece, triangle);
+    for (int k = 0; k < 3; ++k) {
+        const glm::vec3& vertex = piece.vertices[indices[k]];
+        corner[k] = btVector3(vertex.x, vertex.y, vertex.z) * _scale;
+    }
+}
+
+// The box of every triangle, the bounds of them all, and from the triangles' mean size the cells'.
+void MeshGridShape::Gather() {
+    std::vector<Box>& boxes = Boxes();
+    boxes.clear();
+    // Float products of float vertices and scales, as Bullet's double products rounded to float.
+    const glm::vec3 scale(_scale.x(), _scale.y(), _scale.z());
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    double sizes = 0;
+    for (const Part& part : _parts) {
+        const int count = static_cast<int>(part.indices.size() / 3);
+        const glm::vec3* vertices = part.vertices.data();
+        for (int triangle = 0; triangle < count; ++triangle) {
+            const std::array<std::uint32_t, 3> indices = Indices(part, triangle);
+            const glm::vec3& a = vertices[indices[0]];
+            const glm::vec3& b = vertices[indices[1]];
+            const glm::vec3& c = vertices[indices[2]];
+            const glm::vec3 first = glm::min(glm::min(a, b), c) * scale;
+            const glm::vec3 second = glm::max(glm::max(a, b), c) * scale;
+            const Box box{glm::min(first, second), glm::max(first, second)};
+            low = glm::min(low, box.low);
+            high = glm::max(high, box.high);
+            const glm::vec3 size = box.high - box.low;
+            sizes += std::max({size.x, size.y, size.z});
+            boxes.push_back(box);
+        }
+    }
+    _low = btVector3(low.x, low.y, low.z);
+    _high = btVector3(high.x, high.y, high.z);
+    const double mean = sizes / static_cast<double>(boxes.size());
+    _cellSize = mean > 0 ? std::exp2(std::round(std::log2(mean))) : 1;
+}
+
+// Cells of a power of two on a grid through the origin, so that the faces of whole blocks lie on
+// the cells' sides.
+void MeshGridShape::ChooseCells() {
+    const std::size_t most = CellsPerTriangle * Boxes().size() + 64;
+    for (;;) {
+        std::size_t cells = 1;
+        for (int axis = 0; axis < 3; ++axis) {
+            _origin[axis] = std::floor(_low[axis] / _cellSize) * _cellSize;
+            _counts[axis] =
+                std::max(1, static_cast<int>(std::ceil((_high[axis] - _origin[axis]) / _cellSize)));
+            cells *= static_cast<std::size_t>(_counts[axis]);
+        }
+        if (cells <= most) {
+            return;
+        }
+        _cellSize *= 2;
+    }
+}
+
+// Each triangle under the cell of its box's centre, in the order of the lists within a cell.
+void MeshGridShape::FileTriangles() {
+    const std::vector<Box>& boxes = Boxes();
+    std::vector<std::uint32_t>& cellOf = CellsOf();
+    cellOf.resize(boxes.size());
+    const int cells = _counts[0] * _counts[1] * _counts[2];
+    _starts.assign(cells + 1, 0);
+    const glm::dvec3 origin(_origin.x(), _origin.y(), _origin.z());
+    const glm::ivec3 last(_counts[0] - 1, _counts[1] - 1, _counts[2] - 1);
+    const double inverse = 1 / _cellSize;
+    glm::dvec3 reach(0.0);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const glm::dvec3 low(boxes[i].low);
+        const glm::dvec3 high(boxes[i].high);
+        // Never below the origin, so truncation is the floor.
+        const glm::ivec3 cell = glm::min(glm::ivec3(((low + high) * 0.5 - origin) * inverse), last);
+        const glm::dvec3 side = origin + glm::dvec3(cell) * _cellSize;
+        reach = glm::max(reach, glm::max(side - low, high - (side + _cellSize)));
+        cellOf[i] = CellIndex(cell.x, cell.y, cell.z);
+        ++_starts[cellOf[i]];
+    }
+    _reach = btVector3(reach.x, reach.y, reach.z) * inverse + btVector3(1, 1, 1) * ReachSlack;
+    // Each cell's end; filling from the back turns them into its start.
+    for (int cell = 1; cell < cells; ++cell) {
+        _starts[cell] += _starts[cell - 1];
+    }
+    _starts[cells] = static_cast<std::uint32_t>(boxes.size());
+    _triangles.resize(boxes.size());
+    std::size_t i = boxes.size();
+    for (int part = static_cast<int>(_parts.size()) - 1; part >= 0; --part) {
+        for (int triangle = static_cast<int>(_parts[part].indices.size() / 3) - 1; triangle >= 0;
+             --triangle) {
+            _triangles[--_starts[cellOf[--i]]] =
+                (static_cast<std::uint32_t>(part) << PartShift) | triangle;
+        }
+    }
+}
+
+bool MeshGridShape::Clip(const btVector3& start, const btVector3& delta, double& enter,
+                         double& exit) const {
+    for (int axis = 0; axis < 3; ++axis) {
+        const double low = -_reach[axis];
+        const double high = _counts[axis] + _reach[axis];
+        if (delta[axis] == 0) {
+            if (start[axis] < low || start[axis] > high) {
+                return false;
+            }
+            continue;
+        }
+        double near = (low - start[axis]) / delta[axis];
+        double far = (high - start[axis]) / delta[axis];
+        if (near > far) {
+            std::swap(near, far);
+        }
+        enter = std::max(enter, near);
+        exit = std::min(exit, far);
+    }
+    return enter <= exit;
+}
+
+bool MeshGridShape::Reached(const btVector3& low, const btVector3& high, CellBox& box) const {
+    for (int axis = 0; axis < 3; ++axis) {
+        box.low[axis] = std::max(FloorCell(low[axis] - _reach[axis], _counts[axis]), 0);
+        box.high[axis] =
+            std::min(FloorCell(high[axis] + _reach[axis], _counts[axis]), _counts[axis] - 1);
+        if (box.low[axis] > box.high[axis]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void MeshGridShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                                        const btVector3& aabbMax) const {
+    CellBox box;
+    if (!Reached((aabbMin - _origin) / _cellSize, (aabbMax - _origin) / _cellSize, box)) {
+        return;
+    }
+    const auto visit = [&](int part, int triangle, double limit) {
+        btVector3 corner[3];
+        Corners(part, triangle, corner);
+        if (TestTriangleAgainstAabb2(corner, aabbMin, aabbMax)) {
+            callback->processTriangle(corner, part, triangle);
+        }
+        return limit;
+    };
+    for (int z = box.low[2]; z <= box.high[2]; ++z) {
+        for (int y = box.low[1]; y <= box.high[1]; ++y) {
+            for (int x = box.low[0]; x <= box.high[0]; ++x) {
+                VisitCell(CellIndex(x, y, z), 1.0, visit);
+            }
+        }
+    }
+}
+
+void MeshGridShape::getAabb(const btTransform& transform, btVector3& aabbMin,
+                            btVector3& aabbMax) const {
+    btTransformAabb(_low, _high, getMargin(), transform, aabbMin, aabbMax);
+}
+
+void MeshGridShape::calculateLocalInertia(btScalar, btVector3& inertia) const {
+    inertia.setValue(0, 0, 0);
+}
+
+}  // namespace Platform
