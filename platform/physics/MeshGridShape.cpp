@@ -64,34 +64,39 @@ void MeshGridShape::Corners(int part, int triangle, btVector3 (&corner)[3]) cons
 
 // The box of every triangle, the bounds of them all, and from the triangles' mean size the cells'.
 void MeshGridShape::Gather() {
+    std::size_t count = 0;
+    for (const Part& part : _parts) {
+        count += part.indices.size() / 3;
+    }
     std::vector<Box>& boxes = Boxes();
-    boxes.clear();
+    boxes.resize(count);
     // Float products of float vertices and scales, as Bullet's double products rounded to float.
     const glm::vec3 scale(_scale.x(), _scale.y(), _scale.z());
     glm::vec3 low(std::numeric_limits<float>::max());
     glm::vec3 high(std::numeric_limits<float>::lowest());
-    double sizes = 0;
+    float sizes = 0;
+    Box* box = boxes.data();
     for (const Part& part : _parts) {
-        const int count = static_cast<int>(part.indices.size() / 3);
+        const int triangles = static_cast<int>(part.indices.size() / 3);
         const glm::vec3* vertices = part.vertices.data();
-        for (int triangle = 0; triangle < count; ++triangle) {
+        for (int triangle = 0; triangle < triangles; ++triangle, ++box) {
             const std::array<std::uint32_t, 3> indices = Indices(part, triangle);
             const glm::vec3& a = vertices[indices[0]];
             const glm::vec3& b = vertices[indices[1]];
             const glm::vec3& c = vertices[indices[2]];
             const glm::vec3 first = glm::min(glm::min(a, b), c) * scale;
             const glm::vec3 second = glm::max(glm::max(a, b), c) * scale;
-            const Box box{glm::min(first, second), glm::max(first, second)};
-            low = glm::min(low, box.low);
-            high = glm::max(high, box.high);
-            const glm::vec3 size = box.high - box.low;
+            box->low = glm::min(first, second);
+            box->high = glm::max(first, second);
+            low = glm::min(low, box->low);
+            high = glm::max(high, box->high);
+            const glm::vec3 size = box->high - box->low;
             sizes += std::max({size.x, size.y, size.z});
-            boxes.push_back(box);
         }
     }
     _low = btVector3(low.x, low.y, low.z);
     _high = btVector3(high.x, high.y, high.z);
-    const double mean = sizes / static_cast<double>(boxes.size());
+    const double mean = sizes / static_cast<double>(count);
     _cellSize = mean > 0 ? std::exp2(std::round(std::log2(mean))) : 1;
 }
 
@@ -115,27 +120,38 @@ void MeshGridShape::ChooseCells() {
 }
 
 // Each triangle under the cell of its box's centre, in the order of the lists within a cell.
+// Worked out in floats, in cells: the reach's slack covers their rounding. Neighbouring triangles
+// mostly share a cell, so each run of them is counted and placed at once.
 void MeshGridShape::FileTriangles() {
     const std::vector<Box>& boxes = Boxes();
     std::vector<std::uint32_t>& cellOf = CellsOf();
     cellOf.resize(boxes.size());
     const int cells = _counts[0] * _counts[1] * _counts[2];
     _starts.assign(cells + 1, 0);
-    const glm::dvec3 origin(_origin.x(), _origin.y(), _origin.z());
+    const glm::vec3 origin(_origin.x(), _origin.y(), _origin.z());
+    const auto inverse = static_cast<float>(1 / _cellSize);
     const glm::ivec3 last(_counts[0] - 1, _counts[1] - 1, _counts[2] - 1);
-    const double inverse = 1 / _cellSize;
-    glm::dvec3 reach(0.0);
+    glm::vec3 reach(0.0f);
+    std::uint32_t runCell = 0;
+    std::uint32_t run = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const glm::dvec3 low(boxes[i].low);
-        const glm::dvec3 high(boxes[i].high);
+        const glm::vec3 low = (boxes[i].low - origin) * inverse;
+        const glm::vec3 high = (boxes[i].high - origin) * inverse;
         // Never below the origin, so truncation is the floor.
-        const glm::ivec3 cell = glm::min(glm::ivec3(((low + high) * 0.5 - origin) * inverse), last);
-        const glm::dvec3 side = origin + glm::dvec3(cell) * _cellSize;
-        reach = glm::max(reach, glm::max(side - low, high - (side + _cellSize)));
-        cellOf[i] = CellIndex(cell.x, cell.y, cell.z);
-        ++_starts[cellOf[i]];
+        const glm::ivec3 cell = glm::min(glm::ivec3((low + high) * 0.5f), last);
+        const glm::vec3 side(cell);
+        reach = glm::max(reach, glm::max(side - low, high - (side + 1.0f)));
+        const auto index = static_cast<std::uint32_t>(CellIndex(cell.x, cell.y, cell.z));
+        cellOf[i] = index;
+        if (index != runCell) {
+            _starts[runCell] += run;
+            runCell = index;
+            run = 0;
+        }
+        ++run;
     }
-    _reach = btVector3(reach.x, reach.y, reach.z) * inverse + btVector3(1, 1, 1) * ReachSlack;
+    _starts[runCell] += run;
+    _reach = btVector3(reach.x, reach.y, reach.z) + btVector3(1, 1, 1) * ReachSlack;
     // Each cell's end; filling from the back turns them into its start.
     for (int cell = 1; cell < cells; ++cell) {
         _starts[cell] += _starts[cell - 1];
@@ -143,13 +159,21 @@ void MeshGridShape::FileTriangles() {
     _starts[cells] = static_cast<std::uint32_t>(boxes.size());
     _triangles.resize(boxes.size());
     std::size_t i = boxes.size();
+    runCell = cellOf[i - 1];
+    std::uint32_t cursor = _starts[runCell];
     for (int part = static_cast<int>(_parts.size()) - 1; part >= 0; --part) {
         for (int triangle = static_cast<int>(_parts[part].indices.size() / 3) - 1; triangle >= 0;
              --triangle) {
-            _triangles[--_starts[cellOf[--i]]] =
-                (static_cast<std::uint32_t>(part) << PartShift) | triangle;
+            const std::uint32_t cell = cellOf[--i];
+            if (cell != runCell) {
+                _starts[runCell] = cursor;
+                runCell = cell;
+                cursor = _starts[cell];
+            }
+            _triangles[--cursor] = (static_cast<std::uint32_t>(part) << PartShift) | triangle;
         }
     }
+    _starts[runCell] = cursor;
 }
 
 bool MeshGridShape::Clip(const btVector3& start, const btVector3& delta, double& enter,
