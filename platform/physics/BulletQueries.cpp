@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletWorld.h"
@@ -216,6 +217,17 @@ public:
         return m_closestHitFraction;
     }
 
+    // The collider of a broadphase box the ray meets, as Bullet's own ray test does it.
+    void Test(btBroadphaseProxy& proxy) {
+        if (needsCollision(&proxy)) {
+            auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), _from),
+                                            btTransform(btQuaternion::getIdentity(), _to), object,
+                                            object->getCollisionShape(),
+                                            object->getWorldTransform(), *this);
+        }
+    }
+
     std::optional<QueryHit> hit;
 
 private:
@@ -242,6 +254,64 @@ private:
     btVector3 _to;
     const QueryFilter& _filter;
 };
+
+// The colliders of the broadphase's boxes that the segment meets, nearer boxes first; boxes it
+// enters beyond the nearest hit so far are passed over. Bullet's own ray test visits every box
+// along the whole segment.
+void WalkBoxes(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+               RayCallback& callback) {
+    const btVector3 delta = to - from;
+    btVector3 inverse;
+    for (int axis = 0; axis < 3; ++axis) {
+        inverse[axis] = delta[axis] != 0 ? 1 / delta[axis] : 1e300;
+    }
+    struct Entry {
+        const btDbvtNode* node;
+        double enter;  // past 1 when the segment misses the box
+    };
+    const auto enter = [&](const btDbvtNode* node) {
+        double near = 0;
+        double far = 1;
+        for (int axis = 0; axis < 3; ++axis) {
+            double low = (node->volume.Mins()[axis] - from[axis]) * inverse[axis];
+            double high = (node->volume.Maxs()[axis] - from[axis]) * inverse[axis];
+            if (low > high) {
+                std::swap(low, high);
+            }
+            near = std::max(near, low);
+            far = std::min(far, high);
+        }
+        return Entry{node, near <= far ? near : 2.0};
+    };
+    static std::vector<Entry> stack;  // main thread only
+    stack.clear();
+    // The farther of two first, so that the nearer is taken next.
+    const auto push = [&](Entry a, Entry b) {
+        if (b.enter < a.enter) {
+            std::swap(a, b);
+        }
+        for (const Entry& entry : {b, a}) {
+            if (entry.enter <= callback.m_closestHitFraction) {
+                stack.push_back(entry);
+            }
+        }
+    };
+    const btDbvtNode* moving = broadphase.m_sets[0].m_root;
+    const btDbvtNode* resting = broadphase.m_sets[1].m_root;
+    push(moving ? enter(moving) : Entry{nullptr, 2}, resting ? enter(resting) : Entry{nullptr, 2});
+    while (!stack.empty()) {
+        const Entry entry = stack.back();
+        stack.pop_back();
+        if (entry.enter > callback.m_closestHitFraction) {
+            continue;
+        }
+        if (entry.node->isleaf()) {
+            callback.Test(*static_cast<btBroadphaseProxy*>(entry.node->data));
+        } else {
+            push(enter(entry.node->childs[0]), enter(entry.node->childs[1]));
+        }
+    }
+}
 
 btVector3 TriangleNormal(const MeshGridShape& mesh, int part, int triangle) {
     btVector3 corner[3];
@@ -312,7 +382,7 @@ private:
 std::optional<QueryHit> CastRay(const btCollisionWorld& world, const btVector3& from,
                                 const btVector3& to, const QueryFilter& filter) {
     RayCallback callback(from, to, filter);
-    world.rayTest(from, to, callback);
+    WalkBoxes(static_cast<const btDbvtBroadphase&>(*world.getBroadphase()), from, to, callback);
     return callback.hit;
 }
 

@@ -31,13 +31,6 @@ std::vector<std::uint32_t>& CellsOf() {
     return cells;
 }
 
-// The floor of `value`, within -1 and `count`.
-int FloorCell(double value, int count) {
-    value = std::clamp(value, -1.0, static_cast<double>(count));
-    const int cell = static_cast<int>(value);
-    return value < cell ? cell - 1 : cell;
-}
-
 }  // namespace
 
 MeshGridShape::MeshGridShape(std::vector<Part> parts, const btVector3& scale)
@@ -108,9 +101,9 @@ void MeshGridShape::ChooseCells() {
         std::size_t cells = 1;
         for (int axis = 0; axis < 3; ++axis) {
             _origin[axis] = std::floor(_low[axis] / _cellSize) * _cellSize;
-            _counts[axis] =
+            _grid.counts[axis] =
                 std::max(1, static_cast<int>(std::ceil((_high[axis] - _origin[axis]) / _cellSize)));
-            cells *= static_cast<std::size_t>(_counts[axis]);
+            cells *= static_cast<std::size_t>(_grid.counts[axis]);
         }
         if (cells <= most) {
             return;
@@ -126,11 +119,11 @@ void MeshGridShape::FileTriangles() {
     const std::vector<Box>& boxes = Boxes();
     std::vector<std::uint32_t>& cellOf = CellsOf();
     cellOf.resize(boxes.size());
-    const int cells = _counts[0] * _counts[1] * _counts[2];
+    const int cells = _grid.counts[0] * _grid.counts[1] * _grid.counts[2];
     _starts.assign(cells + 1, 0);
     const glm::vec3 origin(_origin.x(), _origin.y(), _origin.z());
     const auto inverse = static_cast<float>(1 / _cellSize);
-    const glm::ivec3 last(_counts[0] - 1, _counts[1] - 1, _counts[2] - 1);
+    const glm::ivec3 last(_grid.counts[0] - 1, _grid.counts[1] - 1, _grid.counts[2] - 1);
     glm::vec3 reach(0.0f);
     std::uint32_t runCell = 0;
     std::uint32_t run = 0;
@@ -151,7 +144,7 @@ void MeshGridShape::FileTriangles() {
         ++run;
     }
     _starts[runCell] += run;
-    _reach = btVector3(reach.x, reach.y, reach.z) + btVector3(1, 1, 1) * ReachSlack;
+    _grid.reach = btVector3(reach.x, reach.y, reach.z) + btVector3(1, 1, 1) * ReachSlack;
     // Each cell's end; filling from the back turns them into its start.
     for (int cell = 1; cell < cells; ++cell) {
         _starts[cell] += _starts[cell - 1];
@@ -176,44 +169,10 @@ void MeshGridShape::FileTriangles() {
     _starts[runCell] = cursor;
 }
 
-bool MeshGridShape::Clip(const btVector3& start, const btVector3& delta, double& enter,
-                         double& exit) const {
-    for (int axis = 0; axis < 3; ++axis) {
-        const double low = -_reach[axis];
-        const double high = _counts[axis] + _reach[axis];
-        if (delta[axis] == 0) {
-            if (start[axis] < low || start[axis] > high) {
-                return false;
-            }
-            continue;
-        }
-        double near = (low - start[axis]) / delta[axis];
-        double far = (high - start[axis]) / delta[axis];
-        if (near > far) {
-            std::swap(near, far);
-        }
-        enter = std::max(enter, near);
-        exit = std::min(exit, far);
-    }
-    return enter <= exit;
-}
-
-bool MeshGridShape::Reached(const btVector3& low, const btVector3& high, CellBox& box) const {
-    for (int axis = 0; axis < 3; ++axis) {
-        box.low[axis] = std::max(FloorCell(low[axis] - _reach[axis], _counts[axis]), 0);
-        box.high[axis] =
-            std::min(FloorCell(high[axis] + _reach[axis], _counts[axis]), _counts[axis] - 1);
-        if (box.low[axis] > box.high[axis]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void MeshGridShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                         const btVector3& aabbMax) const {
     CellBox box;
-    if (!Reached((aabbMin - _origin) / _cellSize, (aabbMax - _origin) / _cellSize, box)) {
+    if (!_grid.Reached((aabbMin - _origin) / _cellSize, (aabbMax - _origin) / _cellSize, box)) {
         return;
     }
     const auto visit = [&](int part, int triangle, double limit) {

@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/physics/GridSpan.h"
+
 namespace Platform {
 
 // A static triangle mesh read in place from its lists (float vertices, 32-bit indices), each
@@ -51,25 +53,13 @@ public:
     void WalkRay(const btVector3& from, const btVector3& to, double limit, Visit visit) const;
 
 private:
-    struct CellBox {
-        std::array<int, 3> low;
-        std::array<int, 3> high;
-
-        bool Contains(int x, int y, int z) const {
-            return x >= low[0] && x <= high[0] && y >= low[1] && y <= high[1] && z >= low[2] &&
-                   z <= high[2];
-        }
-    };
-
     static std::array<std::uint32_t, 3> Indices(const Part& part, int triangle);
     void Gather();
     void ChooseCells();
     void FileTriangles();
-    // Narrows [enter, exit] to where the segment is within reach of the grid; false if nowhere.
-    bool Clip(const btVector3& start, const btVector3& delta, double& enter, double& exit) const;
-    // The cells within reach of the box from `low` to `high`, in cell units; false when none.
-    bool Reached(const btVector3& low, const btVector3& high, CellBox& box) const;
-    int CellIndex(int x, int y, int z) const { return (z * _counts[1] + y) * _counts[0] + x; }
+    int CellIndex(int x, int y, int z) const {
+        return (z * _grid.counts[1] + y) * _grid.counts[0] + x;
+    }
     template <class Visit>
     double VisitCell(int cell, double limit, Visit& visit) const;
 
@@ -79,8 +69,7 @@ private:
     btVector3 _high;
     btVector3 _origin;
     double _cellSize = 1;
-    std::array<int, 3> _counts{1, 1, 1};
-    btVector3 _reach{0, 0, 0};              // in cells
+    GridSpan _grid;
     std::vector<std::uint32_t> _starts;     // of each cell's triangles, and their end
     std::vector<std::uint32_t> _triangles;  // part and triangle, cell by cell
 };
@@ -94,47 +83,14 @@ double MeshGridShape::VisitCell(int cell, double limit, Visit& visit) const {
     return limit;
 }
 
-// In pieces as long as one cell (and twice the reach) along the segment's longest axis, so that
-// only neighbouring pieces share cells; the walk ends after the piece that holds the limit.
 template <class Visit>
 void MeshGridShape::WalkRay(const btVector3& from, const btVector3& to, double limit,
                             Visit visit) const {
-    const btVector3 start = (from - _origin) / _cellSize;
-    const btVector3 delta = (to - from) / _cellSize;
-    const int longest = delta.absolute().maxAxis();
-    double begin = 0;
-    double exit = limit;
-    if (delta[longest] == 0 || !Clip(start, delta, begin, exit)) {
-        return;
-    }
-    const double piece = (1 + 2 * _reach[longest]) / std::abs(delta[longest]);
-    CellBox previous{{1, 1, 1}, {0, 0, 0}};
-    do {
-        const double end = std::min(begin + piece, exit);
-        const btVector3 a = start + delta * begin;
-        const btVector3 b = start + delta * end;
-        CellBox box{{1, 1, 1}, {0, 0, 0}};
-        btVector3 low = a;
-        btVector3 high = a;
-        low.setMin(b);
-        high.setMax(b);
-        if (Reached(low, high, box)) {
-            for (int z = box.low[2]; z <= box.high[2]; ++z) {
-                for (int y = box.low[1]; y <= box.high[1]; ++y) {
-                    for (int x = box.low[0]; x <= box.high[0]; ++x) {
-                        if (!previous.Contains(x, y, z)) {
-                            limit = VisitCell(CellIndex(x, y, z), limit, visit);
-                        }
-                    }
-                }
-            }
-        }
-        if (limit <= end) {
-            return;
-        }
-        previous = box;
-        begin = end;
-    } while (begin < exit);
+    _grid.Walk((from - _origin) / _cellSize, (to - from) / _cellSize, limit,
+               [&](int x, int y, int z, double reach) {
+                   return VisitCell(CellIndex(x, y, z), reach, visit);
+               },
+               [](double, double reach) { return reach; });
 }
 
 }  // namespace Platform
