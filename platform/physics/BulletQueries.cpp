@@ -9,7 +9,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/GridSpan.h"
 #include "platform/physics/MeshGridShape.h"
+#include "platform/physics/MeshObjectGrid.h"
 
 namespace Platform {
 
@@ -167,10 +169,6 @@ std::optional<MeshHit> CastMesh(const MeshGridShape& mesh, const btVector3& from
     return nearest;
 }
 
-bool IsMesh(const btCollisionShape& shape) {
-    return shape.getShapeType() == MeshGridShape::ShapeType;
-}
-
 class RayCallback : public btCollisionWorld::RayResultCallback {
 public:
     RayCallback(const btVector3& from, const btVector3& to, const QueryFilter& filter)
@@ -185,7 +183,7 @@ public:
         if (!Passes(object, _filter)) {
             return false;
         }
-        if (!IsMesh(*object.getCollisionShape())) {
+        if (!MeshGridShape::Is(*object.getCollisionShape())) {
             return true;
         }
         const_cast<RayCallback*>(this)->CastMeshObject(object);
@@ -255,33 +253,18 @@ private:
     const QueryFilter& _filter;
 };
 
-// The colliders of the broadphase's boxes that the segment meets, nearer boxes first; boxes it
-// enters beyond the nearest hit so far are passed over. Bullet's own ray test visits every box
-// along the whole segment.
+// The colliders but mesh colliders of the broadphase's boxes that the segment meets, nearer boxes
+// first; boxes it enters beyond the nearest hit so far are passed over. Bullet's own ray test
+// visits every box along the whole segment.
 void WalkBoxes(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
                RayCallback& callback) {
-    const btVector3 delta = to - from;
-    btVector3 inverse;
-    for (int axis = 0; axis < 3; ++axis) {
-        inverse[axis] = delta[axis] != 0 ? 1 / delta[axis] : 1e300;
-    }
+    const btVector3 inverse = Inverse(to - from);
     struct Entry {
         const btDbvtNode* node;
         double enter;  // past 1 when the segment misses the box
     };
     const auto enter = [&](const btDbvtNode* node) {
-        double near = 0;
-        double far = 1;
-        for (int axis = 0; axis < 3; ++axis) {
-            double low = (node->volume.Mins()[axis] - from[axis]) * inverse[axis];
-            double high = (node->volume.Maxs()[axis] - from[axis]) * inverse[axis];
-            if (low > high) {
-                std::swap(low, high);
-            }
-            near = std::max(near, low);
-            far = std::min(far, high);
-        }
-        return Entry{node, near <= far ? near : 2.0};
+        return Entry{node, SegmentEnters(node->volume.Mins(), node->volume.Maxs(), from, inverse)};
     };
     static std::vector<Entry> stack;  // main thread only
     stack.clear();
@@ -306,7 +289,11 @@ void WalkBoxes(const btDbvtBroadphase& broadphase, const btVector3& from, const 
             continue;
         }
         if (entry.node->isleaf()) {
-            callback.Test(*static_cast<btBroadphaseProxy*>(entry.node->data));
+            auto& proxy = *static_cast<btBroadphaseProxy*>(entry.node->data);
+            if (!MeshGridShape::Is(*static_cast<const btCollisionObject*>(proxy.m_clientObject)
+                                        ->getCollisionShape())) {
+                callback.Test(proxy);
+            }
         } else {
             push(enter(entry.node->childs[0]), enter(entry.node->childs[1]));
         }
@@ -325,7 +312,7 @@ btVector3 ExactNormal(const btCollisionObject& object, const btCollisionWorld::L
                       const btVector3& swept) {
     const Leaf leaf = LeafOf(object, ChildOf(info));
     btVector3 face = swept;
-    if (IsMesh(*leaf.shape) && info != nullptr) {
+    if (MeshGridShape::Is(*leaf.shape) && info != nullptr) {
         const auto& mesh = *static_cast<const MeshGridShape*>(leaf.shape);
         face = leaf.transform.getBasis() *
                TriangleNormal(mesh, info->m_shapePart, info->m_triangleIndex);
@@ -379,10 +366,27 @@ private:
 
 }  // namespace
 
-std::optional<QueryHit> CastRay(const btCollisionWorld& world, const btVector3& from,
-                                const btVector3& to, const QueryFilter& filter) {
+std::optional<QueryHit> CastRay(const btCollisionWorld& world, const MeshObjectGrid& meshes,
+                                const std::vector<btCollisionObject*>* others,
+                                const btVector3& from, const btVector3& to,
+                                const QueryFilter& filter) {
     RayCallback callback(from, to, filter);
-    WalkBoxes(static_cast<const btDbvtBroadphase&>(*world.getBroadphase()), from, to, callback);
+    meshes.WalkRay(from, to, 1, [&](btCollisionObject& object, double) {
+        callback.Test(*object.getBroadphaseHandle());
+        return callback.m_closestHitFraction;
+    });
+    if (others == nullptr) {
+        WalkBoxes(static_cast<const btDbvtBroadphase&>(*world.getBroadphase()), from, to, callback);
+        return callback.hit;
+    }
+    const btVector3 inverse = Inverse(to - from);
+    for (btCollisionObject* object : *others) {
+        btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
+        if (SegmentEnters(proxy.m_aabbMin, proxy.m_aabbMax, from, inverse) <=
+            callback.m_closestHitFraction) {
+            callback.Test(proxy);
+        }
+    }
     return callback.hit;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace Platform {
 
@@ -40,6 +41,33 @@ struct GridSpan {
     void Walk(const btVector3& start, const btVector3& delta, double limit, Visit visit,
               Settle settle) const;
 };
+
+// Where the segment from `from` by `delta` enters the box from `low` to `high`, as a fraction of
+// it, or 2 when it misses the box; `inverse` holds the inverses of delta's components (a large
+// number for a zero).
+inline double SegmentEnters(const btVector3& low, const btVector3& high, const btVector3& from,
+                            const btVector3& inverse) {
+    double near = 0;
+    double far = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        double a = (low[axis] - from[axis]) * inverse[axis];
+        double b = (high[axis] - from[axis]) * inverse[axis];
+        if (a > b) {
+            std::swap(a, b);
+        }
+        near = std::max(near, a);
+        far = std::min(far, b);
+    }
+    return near <= far ? near : 2.0;
+}
+
+inline btVector3 Inverse(const btVector3& delta) {
+    btVector3 inverse;
+    for (int axis = 0; axis < 3; ++axis) {
+        inverse[axis] = delta[axis] != 0 ? 1 / delta[axis] : 1e300;
+    }
+    return inverse;
+}
 
 template <class Visit, class Settle>
 void GridSpan::Walk(const btVector3& start, const btVector3& delta, double limit, Visit visit,

@@ -30,6 +30,7 @@ public:
     // A concave type Bullet gives no shape of its own: it takes its custom concave type for a
     // distance field.
     static constexpr int ShapeType = FAST_CONCAVE_MESH_PROXYTYPE;
+    static bool Is(const btCollisionShape& shape) { return shape.getShapeType() == ShapeType; }
 
     // `parts`: at least one triangle in all. The vertices are multiplied by `scale`.
     MeshGridShape(std::vector<Part> parts, const btVector3& scale);
