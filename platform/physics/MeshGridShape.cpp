@@ -1,5 +1,7 @@
 #include "platform/physics/MeshGridShape.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
 #include <limits>

@@ -2,9 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <span>
