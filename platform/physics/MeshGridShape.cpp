@@ -33,6 +33,16 @@ std::vector<std::uint32_t>& CellsOf() {
     return cells;
 }
 
+// The mean of the boxes' longest sides, summed in two halves that do not wait on each other.
+double MeanSize(const std::vector<Box>& boxes) {
+    float sums[2] = {0, 0};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const glm::vec3 size = boxes[i].high - boxes[i].low;
+        sums[i & 1] += std::max({size.x, size.y, size.z});
+    }
+    return (static_cast<double>(sums[0]) + sums[1]) / static_cast<double>(boxes.size());
+}
+
 }  // namespace
 
 MeshGridShape::MeshGridShape(std::vector<Part> parts, const btVector3& scale)
@@ -69,7 +79,6 @@ void MeshGridShape::Gather() {
     const glm::vec3 scale(_scale.x(), _scale.y(), _scale.z());
     glm::vec3 low(std::numeric_limits<float>::max());
     glm::vec3 high(std::numeric_limits<float>::lowest());
-    float sizes = 0;
     Box* box = boxes.data();
     for (const Part& part : _parts) {
         const int triangles = static_cast<int>(part.indices.size() / 3);
@@ -85,13 +94,11 @@ void MeshGridShape::Gather() {
             box->high = glm::max(first, second);
             low = glm::min(low, box->low);
             high = glm::max(high, box->high);
-            const glm::vec3 size = box->high - box->low;
-            sizes += std::max({size.x, size.y, size.z});
         }
     }
     _low = btVector3(low.x, low.y, low.z);
     _high = btVector3(high.x, high.y, high.z);
-    const double mean = sizes / static_cast<double>(count);
+    const double mean = MeanSize(boxes);
     _cellSize = mean > 0 ? std::exp2(std::round(std::log2(mean))) : 1;
 }
 
