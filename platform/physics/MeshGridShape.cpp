@@ -1,5 +1,7 @@
 #include "platform/physics/MeshGridShape.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
@@ -18,10 +20,26 @@ constexpr std::size_t CellsPerTriangle = 4;
 // outside a triangle as in it.
 constexpr double ReachSlack = 1e-3;
 
+// Four lanes, the last unused, for the boxes' passes four lanes at a time.
 struct Box {
-    glm::vec3 low;
-    glm::vec3 high;
+    glm::vec4 low;
+    glm::vec4 high;
 };
+
+__m128 Load(const glm::vec3& point) {
+    const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&point.x));
+    return _mm_movelh_ps(xy, _mm_load_ss(&point.z));
+}
+
+__m128 Load(const glm::vec4& point) {
+    return _mm_loadu_ps(&point.x);
+}
+
+glm::vec4 Lanes(__m128 value) {
+    glm::vec4 lanes;
+    _mm_storeu_ps(&lanes.x, value);
+    return lanes;
+}
 
 // Reused by every build.
 std::vector<Box>& Boxes() {
@@ -37,7 +55,7 @@ std::vector<std::uint32_t>& CellsOf() {
 double MeanSize(const std::vector<Box>& boxes) {
     float sums[2] = {0, 0};
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const glm::vec3 size = boxes[i].high - boxes[i].low;
+        const glm::vec4 size = boxes[i].high - boxes[i].low;
         sums[i & 1] += std::max({size.x, size.y, size.z});
     }
     return (static_cast<double>(sums[0]) + sums[1]) / static_cast<double>(boxes.size());
@@ -76,28 +94,32 @@ void MeshGridShape::Gather() {
     std::vector<Box>& boxes = Boxes();
     boxes.resize(count);
     // Float products of float vertices and scales, as Bullet's double products rounded to float.
-    const glm::vec3 scale(_scale.x(), _scale.y(), _scale.z());
-    glm::vec3 low(std::numeric_limits<float>::max());
-    glm::vec3 high(std::numeric_limits<float>::lowest());
+    const __m128 scale = Load(glm::vec3(_scale.x(), _scale.y(), _scale.z()));
+    __m128 low = _mm_set1_ps(std::numeric_limits<float>::max());
+    __m128 high = _mm_set1_ps(std::numeric_limits<float>::lowest());
     Box* box = boxes.data();
     for (const Part& part : _parts) {
         const int triangles = static_cast<int>(part.indices.size() / 3);
         const glm::vec3* vertices = part.vertices.data();
         for (int triangle = 0; triangle < triangles; ++triangle, ++box) {
             const std::array<std::uint32_t, 3> indices = Indices(part, triangle);
-            const glm::vec3& a = vertices[indices[0]];
-            const glm::vec3& b = vertices[indices[1]];
-            const glm::vec3& c = vertices[indices[2]];
-            const glm::vec3 first = glm::min(glm::min(a, b), c) * scale;
-            const glm::vec3 second = glm::max(glm::max(a, b), c) * scale;
-            box->low = glm::min(first, second);
-            box->high = glm::max(first, second);
-            low = glm::min(low, box->low);
-            high = glm::max(high, box->high);
+            const __m128 a = Load(vertices[indices[0]]);
+            const __m128 b = Load(vertices[indices[1]]);
+            const __m128 c = Load(vertices[indices[2]]);
+            const __m128 first = _mm_mul_ps(_mm_min_ps(_mm_min_ps(a, b), c), scale);
+            const __m128 second = _mm_mul_ps(_mm_max_ps(_mm_max_ps(a, b), c), scale);
+            const __m128 boxLow = _mm_min_ps(first, second);
+            const __m128 boxHigh = _mm_max_ps(first, second);
+            _mm_storeu_ps(&box->low.x, boxLow);
+            _mm_storeu_ps(&box->high.x, boxHigh);
+            low = _mm_min_ps(low, boxLow);
+            high = _mm_max_ps(high, boxHigh);
         }
     }
-    _low = btVector3(low.x, low.y, low.z);
-    _high = btVector3(high.x, high.y, high.z);
+    const glm::vec4 lowest = Lanes(low);
+    const glm::vec4 highest = Lanes(high);
+    _low = btVector3(lowest.x, lowest.y, lowest.z);
+    _high = btVector3(highest.x, highest.y, highest.z);
     const double mean = MeanSize(boxes);
     _cellSize = mean > 0 ? std::exp2(std::round(std::log2(mean))) : 1;
 }
@@ -130,20 +152,28 @@ void MeshGridShape::FileTriangles() {
     cellOf.resize(boxes.size());
     const int cells = _grid.counts[0] * _grid.counts[1] * _grid.counts[2];
     _starts.assign(cells + 1, 0);
-    const glm::vec3 origin(_origin.x(), _origin.y(), _origin.z());
-    const auto inverse = static_cast<float>(1 / _cellSize);
-    const glm::ivec3 last(_grid.counts[0] - 1, _grid.counts[1] - 1, _grid.counts[2] - 1);
-    glm::vec3 reach(0.0f);
+    const __m128 origin = Load(glm::vec3(_origin.x(), _origin.y(), _origin.z()));
+    const __m128 inverse = _mm_set1_ps(static_cast<float>(1 / _cellSize));
+    const __m128i last =
+        _mm_setr_epi32(_grid.counts[0] - 1, _grid.counts[1] - 1, _grid.counts[2] - 1, 0);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 one = _mm_set1_ps(1.0f);
+    __m128 reach = _mm_setzero_ps();
     std::uint32_t runCell = 0;
     std::uint32_t run = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const glm::vec3 low = (boxes[i].low - origin) * inverse;
-        const glm::vec3 high = (boxes[i].high - origin) * inverse;
+        const __m128 low = _mm_mul_ps(_mm_sub_ps(Load(boxes[i].low), origin), inverse);
+        const __m128 high = _mm_mul_ps(_mm_sub_ps(Load(boxes[i].high), origin), inverse);
         // Never below the origin, so truncation is the floor.
-        const glm::ivec3 cell = glm::min(glm::ivec3((low + high) * 0.5f), last);
-        const glm::vec3 side(cell);
-        reach = glm::max(reach, glm::max(side - low, high - (side + 1.0f)));
-        const auto index = static_cast<std::uint32_t>(CellIndex(cell.x, cell.y, cell.z));
+        __m128i cell = _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(low, high), half));
+        const __m128i past = _mm_cmpgt_epi32(cell, last);
+        cell = _mm_or_si128(_mm_and_si128(past, last), _mm_andnot_si128(past, cell));
+        const __m128 side = _mm_cvtepi32_ps(cell);
+        reach = _mm_max_ps(
+            reach, _mm_max_ps(_mm_sub_ps(side, low), _mm_sub_ps(high, _mm_add_ps(side, one))));
+        alignas(16) std::int32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), cell);
+        const auto index = static_cast<std::uint32_t>(CellIndex(at[0], at[1], at[2]));
         cellOf[i] = index;
         if (index != runCell) {
             _starts[runCell] += run;
@@ -153,7 +183,8 @@ void MeshGridShape::FileTriangles() {
         ++run;
     }
     _starts[runCell] += run;
-    _grid.reach = btVector3(reach.x, reach.y, reach.z) + btVector3(1, 1, 1) * ReachSlack;
+    const glm::vec4 furthest = Lanes(reach);
+    _grid.reach = btVector3(furthest.x, furthest.y, furthest.z) + btVector3(1, 1, 1) * ReachSlack;
     // Each cell's end; filling from the back turns them into its start.
     for (int cell = 1; cell < cells; ++cell) {
         _starts[cell] += _starts[cell - 1];
