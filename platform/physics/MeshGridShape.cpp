@@ -14,7 +14,6 @@ namespace Platform {
 
 namespace {
 
-constexpr int PartShift = 24;
 // More cells than this many a triangle and the cells are made larger.
 constexpr std::size_t CellsPerTriangle = 4;
 // Added to the reach: rounding of the boxes, and Bullet's triangle tests take points a little

@@ -52,6 +52,9 @@ public:
     void WalkRay(const btVector3& from, const btVector3& to, double limit, Visit visit) const;
 
 private:
+    // A triangle's id: its part above these bits, its number in the part below.
+    static constexpr int PartShift = 24;
+
     static std::array<std::uint32_t, 3> Indices(const Part& part, int triangle);
     void Gather();
     void ChooseCells();
@@ -77,7 +80,8 @@ template <class Visit>
 double MeshGridShape::VisitCell(int cell, double limit, Visit& visit) const {
     for (std::uint32_t i = _starts[cell]; i < _starts[cell + 1]; ++i) {
         const std::uint32_t id = _triangles[i];
-        limit = visit(static_cast<int>(id >> 24), static_cast<int>(id & 0xFFFFFF), limit);
+        limit = visit(static_cast<int>(id >> PartShift),
+                      static_cast<int>(id & ((1u << PartShift) - 1)), limit);
     }
     return limit;
 }
