@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/geometric.hpp>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Mesh.h"
@@ -43,6 +45,7 @@ public:
     bool HasCatalogue() const { return _world.HasCatalogue(); }
     VoxelEngine::World& World() { return _world.Get(); }
     PhysicsWorld& Physics() { return PhysicsWorld::Of(_world.GetEngine()); }
+    Platform::Engine& Engine() { return _world.GetEngine(); }
     const std::vector<MeshCollider*>& Colliders() const { return _colliders; }
     std::size_t TriangleCount() const {
         std::size_t total = 0;
@@ -162,5 +165,32 @@ void BM_Raycast6Units(benchmark::State& state) {
         static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_Raycast6Units);
+
+// One frame's move of a character walking over the world's surface in a slowly turning
+// direction: the mover's sweeps and overlap recovery against the chunk colliders.
+void BM_CharacterMove(benchmark::State& state) {
+    WorldColliders world;
+    if (!world.HasCatalogue()) {
+        state.SkipWithError("the default block list did not load");
+        return;
+    }
+    VoxelEngine::World& blocks = world.World();
+    const int x = blocks.WorldVisibleSizeX() / 2;
+    const int z = blocks.WorldVisibleSizeZ() / 2;
+    int top = blocks.WorldVisibleSizeY() - 1;
+    while (top > 0 && blocks(x, top, z).Type() == VoxelEngine::BlockType::Air) {
+        --top;
+    }
+    SceneObject& player = world.Engine().CreateObject("Player");
+    player.GetTransform().SetPosition({x + 0.5f, top + 2.0f, z + 0.5f});
+    auto& mover = player.AddComponent<CharacterController>();
+    float angle = 0;
+    for (auto _ : state) {
+        angle += 0.01f;
+        benchmark::DoNotOptimize(
+            mover.Move(glm::vec3(std::cos(angle) * 0.08f, -0.15f, std::sin(angle) * 0.08f)));
+    }
+}
+BENCHMARK(BM_CharacterMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

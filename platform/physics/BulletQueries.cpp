@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/MeshBvh.h"
+#include "platform/physics/GridSpan.h"
+#include "platform/physics/MeshGridShape.h"
+#include "platform/physics/MeshObjectGrid.h"
 
 namespace Platform {
 
@@ -149,34 +152,20 @@ std::optional<MeshHit> EnterTriangle(const btVector3& from, const btVector3& to,
     return MeshHit{fraction, normal.normalized()};
 }
 
-// The nearest front face of a mesh collider along the segment (the mesh's space), through the
-// collider's tree.
-std::optional<MeshHit> CastMesh(const btBvhTriangleMeshShape& mesh, const btVector3& from,
+// The nearest front face of a mesh collider along the segment (the mesh's space).
+std::optional<MeshHit> CastMesh(const MeshGridShape& mesh, const btVector3& from,
                                 const btVector3& to, double limit) {
-    // Every mesh collider's lists are a btTriangleIndexVertexArray of float vertices and 32-bit
-    // indices, and its tree a MeshBvh; Bullet hands them out only from a non-const shape.
-    auto& shape = const_cast<btBvhTriangleMeshShape&>(mesh);
-    const auto& lists = *static_cast<const btTriangleIndexVertexArray*>(shape.getMeshInterface());
-    const IndexedMeshArray& parts = lists.getIndexedMeshArray();
-    const btVector3& scaling = lists.getScaling();
     std::optional<MeshHit> nearest;
     const auto visit = [&](int part, int triangle, double reach) {
-        const btIndexedMesh& piece = parts[part];
-        const auto* index = reinterpret_cast<const std::uint32_t*>(
-            piece.m_triangleIndexBase + triangle * piece.m_triangleIndexStride);
         btVector3 corner[3];
-        for (int k = 0; k < 3; ++k) {
-            const auto* vertex = reinterpret_cast<const float*>(piece.m_vertexBase +
-                                                                index[k] * piece.m_vertexStride);
-            corner[k] = btVector3(vertex[0], vertex[1], vertex[2]) * scaling;
-        }
+        mesh.Corners(part, triangle, corner);
         if (const auto hit = EnterTriangle(from, to, corner, reach)) {
             nearest = hit;
             return hit->fraction;
         }
         return reach;
     };
-    static_cast<const MeshBvh*>(shape.getOptimizedBvh())->WalkRay(from, to, limit, visit);
+    mesh.WalkRay(from, to, limit, visit);
     return nearest;
 }
 
@@ -187,14 +176,14 @@ public:
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
 
-    // Mesh colliders are cast here, through their own trees, and passed over by Bullet. Bullet
+    // Mesh colliders are cast here, through their own grids, and passed over by Bullet. Bullet
     // declares the check const; the callback itself is not.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!Passes(object, _filter)) {
             return false;
         }
-        if (object.getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        if (!MeshGridShape::Is(*object.getCollisionShape())) {
             return true;
         }
         const_cast<RayCallback*>(this)->CastMeshObject(object);
@@ -226,13 +215,24 @@ public:
         return m_closestHitFraction;
     }
 
+    // The collider of a broadphase box the ray meets, as Bullet's own ray test does it.
+    void Test(btBroadphaseProxy& proxy) {
+        if (needsCollision(&proxy)) {
+            auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), _from),
+                                            btTransform(btQuaternion::getIdentity(), _to), object,
+                                            object->getCollisionShape(),
+                                            object->getWorldTransform(), *this);
+        }
+    }
+
     std::optional<QueryHit> hit;
 
 private:
     void CastMeshObject(const btCollisionObject& object) {
         const btTransform& pose = object.getWorldTransform();
         const btTransform toMesh = pose.inverse();
-        const auto& mesh = *static_cast<const btBvhTriangleMeshShape*>(object.getCollisionShape());
+        const auto& mesh = *static_cast<const MeshGridShape*>(object.getCollisionShape());
         const auto hit = CastMesh(mesh, toMesh * _from, toMesh * _to, m_closestHitFraction);
         if (hit) {
             btVector3 point;
@@ -253,28 +253,57 @@ private:
     const QueryFilter& _filter;
 };
 
-btVector3 TriangleNormal(const btBvhTriangleMeshShape& mesh, int part, int triangle) {
-    const btStridingMeshInterface& lists = *mesh.getMeshInterface();
-    const unsigned char* vertices = nullptr;
-    const unsigned char* indices = nullptr;
-    int vertexCount = 0;
-    int vertexStride = 0;
-    int indexStride = 0;
-    int faceCount = 0;
-    PHY_ScalarType vertexType;
-    PHY_ScalarType indexType;
-    lists.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride,
-                                           &indices, indexStride, faceCount, indexType, part);
-    btVector3 corners[3];
-    const auto* triangleIndices =
-        reinterpret_cast<const std::uint32_t*>(indices + triangle * indexStride);
-    for (int k = 0; k < 3; ++k) {
-        const auto* vertex =
-            reinterpret_cast<const float*>(vertices + triangleIndices[k] * vertexStride);
-        corners[k] = btVector3(vertex[0], vertex[1], vertex[2]) * lists.getScaling();
+// The colliders but mesh colliders of the broadphase's boxes that the segment meets, nearer boxes
+// first; boxes it enters beyond the nearest hit so far are passed over. Bullet's own ray test
+// visits every box along the whole segment.
+void WalkBoxes(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+               RayCallback& callback) {
+    const btVector3 inverse = Inverse(to - from);
+    struct Entry {
+        const btDbvtNode* node;
+        double enter;  // past 1 when the segment misses the box
+    };
+    const auto enter = [&](const btDbvtNode* node) {
+        return Entry{node, SegmentEnters(node->volume.Mins(), node->volume.Maxs(), from, inverse)};
+    };
+    static std::vector<Entry> stack;  // main thread only
+    stack.clear();
+    // The farther of two first, so that the nearer is taken next.
+    const auto push = [&](Entry a, Entry b) {
+        if (b.enter < a.enter) {
+            std::swap(a, b);
+        }
+        for (const Entry& entry : {b, a}) {
+            if (entry.enter <= callback.m_closestHitFraction) {
+                stack.push_back(entry);
+            }
+        }
+    };
+    const btDbvtNode* moving = broadphase.m_sets[0].m_root;
+    const btDbvtNode* resting = broadphase.m_sets[1].m_root;
+    push(moving ? enter(moving) : Entry{nullptr, 2}, resting ? enter(resting) : Entry{nullptr, 2});
+    while (!stack.empty()) {
+        const Entry entry = stack.back();
+        stack.pop_back();
+        if (entry.enter > callback.m_closestHitFraction) {
+            continue;
+        }
+        if (entry.node->isleaf()) {
+            auto& proxy = *static_cast<btBroadphaseProxy*>(entry.node->data);
+            if (!MeshGridShape::Is(*static_cast<const btCollisionObject*>(proxy.m_clientObject)
+                                        ->getCollisionShape())) {
+                callback.Test(proxy);
+            }
+        } else {
+            push(enter(entry.node->childs[0]), enter(entry.node->childs[1]));
+        }
     }
-    lists.unLockReadOnlyVertexBase(part);
-    return (corners[1] - corners[0]).cross(corners[2] - corners[0]).normalized();
+}
+
+btVector3 TriangleNormal(const MeshGridShape& mesh, int part, int triangle) {
+    btVector3 corner[3];
+    mesh.Corners(part, triangle, corner);
+    return (corner[1] - corner[0]).cross(corner[2] - corner[0]).normalized();
 }
 
 // The face normal of the mesh triangle or box face a sweep met, when the swept normal is close
@@ -283,8 +312,8 @@ btVector3 ExactNormal(const btCollisionObject& object, const btCollisionWorld::L
                       const btVector3& swept) {
     const Leaf leaf = LeafOf(object, ChildOf(info));
     btVector3 face = swept;
-    if (leaf.shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE && info != nullptr) {
-        const auto& mesh = *static_cast<const btBvhTriangleMeshShape*>(leaf.shape);
+    if (MeshGridShape::Is(*leaf.shape) && info != nullptr) {
+        const auto& mesh = *static_cast<const MeshGridShape*>(leaf.shape);
         face = leaf.transform.getBasis() *
                TriangleNormal(mesh, info->m_shapePart, info->m_triangleIndex);
     } else if (leaf.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
@@ -337,10 +366,27 @@ private:
 
 }  // namespace
 
-std::optional<QueryHit> CastRay(const btCollisionWorld& world, const btVector3& from,
-                                const btVector3& to, const QueryFilter& filter) {
+std::optional<QueryHit> CastRay(const btCollisionWorld& world, const MeshObjectGrid& meshes,
+                                const std::vector<btCollisionObject*>* others,
+                                const btVector3& from, const btVector3& to,
+                                const QueryFilter& filter) {
     RayCallback callback(from, to, filter);
-    world.rayTest(from, to, callback);
+    meshes.WalkRay(from, to, 1, [&](btCollisionObject& object, double) {
+        callback.Test(*object.getBroadphaseHandle());
+        return callback.m_closestHitFraction;
+    });
+    if (others == nullptr) {
+        WalkBoxes(static_cast<const btDbvtBroadphase&>(*world.getBroadphase()), from, to, callback);
+        return callback.hit;
+    }
+    const btVector3 inverse = Inverse(to - from);
+    for (btCollisionObject* object : *others) {
+        btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
+        if (SegmentEnters(proxy.m_aabbMin, proxy.m_aabbMax, from, inverse) <=
+            callback.m_closestHitFraction) {
+            callback.Test(proxy);
+        }
+    }
     return callback.hit;
 }
 

@@ -3,11 +3,14 @@
 #include <btBulletCollisionCommon.h>
 
 #include <optional>
+#include <vector>
 
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace Platform {
+
+class MeshObjectGrid;
 
 // What a cast may hit.
 struct QueryFilter {
@@ -27,9 +30,13 @@ struct QueryHit {
     double fraction = 1;  // of the way from the start to the end
 };
 
-// The nearest hit of a ray from `from` to `to`, front faces of meshes only.
-std::optional<QueryHit> CastRay(const btCollisionWorld& world, const btVector3& from,
-                                const btVector3& to, const QueryFilter& filter);
+// The nearest hit of a ray from `from` to `to`, front faces of meshes only: the mesh colliders
+// through their grid, the other objects of the world from `others`, or from the broadphase when
+// that is null.
+std::optional<QueryHit> CastRay(const btCollisionWorld& world, const MeshObjectGrid& meshes,
+                                const std::vector<btCollisionObject*>* others,
+                                const btVector3& from, const btVector3& to,
+                                const QueryFilter& filter);
 // The nearest hit of `shape` (not turned) swept from `from` to `to`.
 std::optional<QueryHit> CastConvex(const btCollisionWorld& world, const btConvexShape& shape,
                                    const btVector3& from, const btVector3& to,

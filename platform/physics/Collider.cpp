@@ -91,6 +91,7 @@ void Collider::PlaceAt(const Pose& pose) {
     }
     _object->setWorldTransform(ToBullet(pose.position, pose.rotation));
     _world->Bullet().world.updateSingleAabb(_object.get());
+    _world->Moved(*this);
 }
 
 void Collider::Join() {

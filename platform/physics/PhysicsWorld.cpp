@@ -7,6 +7,8 @@
 #include "platform/physics/BulletQueries.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/MeshGridShape.h"
+#include "platform/physics/MeshObjectGrid.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TriggerTracker.h"
 
@@ -20,6 +22,8 @@ struct Stepper {
 
     void operator()(float seconds) const { world->Step(seconds); }
 };
+
+constexpr std::size_t FewColliders = 16;
 
 // Keeps the end of an endless cast within Bullet's range.
 constexpr float LongestCast = 1e6f;
@@ -43,7 +47,9 @@ std::optional<Cast> MakeCast(const glm::vec3& origin, const glm::vec3& direction
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : _bullet(std::make_unique<BulletWorld>()), _triggers(std::make_unique<TriggerTracker>()) {
+    : _bullet(std::make_unique<BulletWorld>()),
+      _triggers(std::make_unique<TriggerTracker>()),
+      _meshes(std::make_unique<MeshObjectGrid>()) {
     _bullet->world.setGravity(ToBullet(_gravity));
 }
 
@@ -77,8 +83,10 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     if (!cast) {
         return std::nullopt;
     }
-    const std::optional<QueryHit> hit =
-        CastRay(_bullet->world, cast->from, cast->to, {layerMask, triggers});
+    // Few other colliders are quicker to test one by one than to find in the broadphase.
+    const bool few = _bodies.empty() && _others.size() <= FewColliders;
+    const std::optional<QueryHit> hit = CastRay(_bullet->world, *_meshes, few ? &_others : nullptr,
+                                                cast->from, cast->to, {layerMask, triggers});
     return hit ? std::optional(hit->hit) : std::nullopt;
 }
 
@@ -132,6 +140,12 @@ void PhysicsWorld::Add(Collider& collider) {
     collider._slot = _colliders.size();
     _colliders.push_back(&collider);
     ++_addedSinceTidy;
+    btCollisionObject& object = *collider._object;
+    if (MeshGridShape::Is(*object.getCollisionShape())) {
+        _meshes->Add(object);
+    } else {
+        _others.push_back(&object);
+    }
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -139,6 +153,20 @@ void PhysicsWorld::Remove(Collider& collider) {
     _colliders[collider._slot] = last;
     last->_slot = collider._slot;
     _colliders.pop_back();
+    btCollisionObject& object = *collider._object;
+    if (MeshGridShape::Is(*object.getCollisionShape())) {
+        _meshes->Remove(object);
+    } else {
+        std::erase(_others, &object);
+    }
+}
+
+void PhysicsWorld::Moved(Collider& collider) {
+    btCollisionObject& object = *collider._object;
+    if (MeshGridShape::Is(*object.getCollisionShape())) {
+        _meshes->Remove(object);
+        _meshes->Add(object);
+    }
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {

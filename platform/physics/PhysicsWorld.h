@@ -9,10 +9,13 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/RaycastHit.h"
 
+class btCollisionObject;
+
 namespace Platform {
 
 class Collider;
 class Engine;
+class MeshObjectGrid;
 class Rigidbody;
 class TriggerTracker;
 struct BulletWorld;
@@ -58,6 +61,8 @@ private:
     BulletWorld& Bullet() const { return *_bullet; }
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    // After a collider on its own was placed anew.
+    void Moved(Collider& collider);
     void Add(Rigidbody& body);
     void Remove(Rigidbody& body);
 
@@ -66,6 +71,9 @@ private:
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
     // Colliders in the world on their own, not moved by a rigid body.
     std::vector<Collider*> _colliders;
+    // Of those, the mesh colliders' objects for ray casts, and the others'.
+    std::unique_ptr<MeshObjectGrid> _meshes;
+    std::vector<btCollisionObject*> _others;
     std::vector<Rigidbody*> _bodies;
     std::size_t _addedSinceTidy = 0;
 };
