@@ -21,6 +21,7 @@
 #include "player/CharacterTool.h"
 #include "session/VoxelWorldController.h"
 #include "voxel/Block.h"
+#include "voxel/BlockType.h"
 #include "voxel/World.h"
 
 namespace {
@@ -44,8 +45,12 @@ constexpr int FramesPerWalkLeg = 30;
 // A mouse drag of this many pixels pitches the view about 40 degrees down, at the ground just
 // ahead, inside the pickaxe's reach.
 constexpr float LookDownPixels = 330.0f;
-// The spawn point's ground is flat: walking to and fro stays on it.
+// The ground made flat around the spawn point, this many cells each way, with this much air
+// above: walking to and fro stays on it.
+constexpr int FlatReach = 5;
+constexpr int OpenAir = 5;
 constexpr float MaxGroundChange = 0.5f;
+constexpr float PlayerHalfHeight = 0.9f;
 // Headless cameras have no pixel size: every screen point is the centre ray.
 constexpr glm::vec2 ScreenCentre{0.0f};
 // How much nearer a placed block stops the centre ray than the ground behind it, at least.
@@ -78,6 +83,10 @@ public:
         }
         engine.inputStage = [this] { PollInput(); };
         for (int frame = 0; frame < MaxFramesToPlay && !_skills->WorldCreated(); ++frame) {
+            Frame();
+        }
+        Flatten();
+        for (int frame = 0; frame < SettleFrames; ++frame) {
             Frame();
         }
         Drag({0.0f, -LookDownPixels});
@@ -139,6 +148,25 @@ private:
         _ui.Update();
         _binding.Update(_start.Engine().Input(), _keyboard, _mouse);
         _mouse = {};
+    }
+
+    // Stone under the player and open air above, whatever grows or stands at the spawn point:
+    // walking and aiming meet the same cells in every world and facing.
+    void Flatten() {
+        VoxelEngine::World& world = World();
+        const glm::vec3 at = PlayerPosition();
+        const int x = static_cast<int>(std::floor(at.x));
+        const int z = static_cast<int>(std::floor(at.z));
+        const int ground = static_cast<int>(std::floor(at.y - PlayerHalfHeight)) - 1;
+        for (int dx = -FlatReach; dx <= FlatReach; ++dx) {
+            for (int dz = -FlatReach; dz <= FlatReach; ++dz) {
+                world(x + dx, ground, z + dz).SetType(VoxelEngine::BlockType::Stone);
+                for (int y = ground + 1; y <= ground + OpenAir; ++y) {
+                    world(x + dx, y, z + dz).SetType(VoxelEngine::BlockType::Air);
+                }
+                world.RefreshChunkMesh(&world(x + dx, ground, z + dz), nullptr);
+            }
+        }
     }
 
     // A left-button drag for one frame, released in the next.
