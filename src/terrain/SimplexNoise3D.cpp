@@ -625,6 +625,27 @@ bool HasAvx2() {
     DensityBatch<Floats8, Ints8>(tables, x, yBegin, z, densities);
 }
 
+// One coordinate of eight points, one point per lane.
+template <std::size_t... Lane>
+[[gnu::always_inline]] inline Floats8 Coordinates(const glm::vec3* points, int axis,
+                                                  std::index_sequence<Lane...>) {
+    return Floats8{points[Lane][axis]...};
+}
+
+// Noise at the first points.size() / 8 * 8 points.
+[[gnu::target("avx2")]] void NoiseBatchAvx2(const HashTables& tables,
+                                            std::span<const glm::vec3> points,
+                                            std::span<float> out) {
+    constexpr auto lanes = std::make_index_sequence<8>();
+    for (std::size_t n = 0; n + 8 <= points.size(); n += 8) {
+        const glm::vec3* batch = points.data() + n;
+        const Floats8 noise =
+            NoiseLanes<Floats8, Ints8>(tables, Coordinates(batch, 0, lanes),
+                                       Coordinates(batch, 1, lanes), Coordinates(batch, 2, lanes));
+        std::memcpy(out.data() + n, &noise, sizeof(noise));
+    }
+}
+
 [[gnu::target("avx2")]] void HeightBatchAvx2(const HashTables& tables, int x, int zBegin,
                                              std::span<float> heights) {
     HeightBatch<Floats8, Ints8>(tables, x, zBegin, heights);
@@ -641,6 +662,18 @@ int SimplexNoise3D::GetDensity(const Vector3i& loc) const {
 float SimplexNoise3D::Height(float x, float z) const {
     return CoherentNoise(x, 0.0f, z, HeightOctaves, HeightMultiplier, HeightAmplitude, Lacunarity,
                          Persistence);
+}
+
+void SimplexNoise3D::Noise(std::span<const glm::vec3> points, std::span<float> out) const {
+    std::size_t done = 0;
+    if (HasAvx2()) {
+        const HashTables tables = {_lowNibbleSums.data(), _highNibbleSums.data()};
+        NoiseBatchAvx2(tables, points, out);
+        done = points.size() / 8 * 8;
+    }
+    for (std::size_t n = done; n < points.size(); ++n) {
+        out[n] = Noise(points[n].x, points[n].y, points[n].z);
+    }
 }
 
 void SimplexNoise3D::GetDensities(int x, int yBegin, int z, std::span<int> densities) const {
