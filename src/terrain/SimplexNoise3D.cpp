@@ -625,23 +625,34 @@ bool HasAvx2() {
     DensityBatch<Floats8, Ints8>(tables, x, yBegin, z, densities);
 }
 
-// One coordinate of eight points, one point per lane.
-template <std::size_t... Lane>
-[[gnu::always_inline]] inline Floats8 Coordinates(const glm::vec3* points, int axis,
-                                                  std::index_sequence<Lane...>) {
-    return Floats8{points[Lane][axis]...};
+// Eight points, one per lane.
+struct Points8 {
+    Floats8 x, y, z;
+};
+
+// Loaded as three vectors, each coordinate blended from the lanes it fills and permuted into
+// point order.
+[[gnu::target("avx2"), gnu::always_inline]] inline Points8 LoadPoints(const glm::vec3* points) {
+    static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
+    const float* floats = &points->x;
+    const __m256 a = _mm256_loadu_ps(floats);
+    const __m256 b = _mm256_loadu_ps(floats + 8);
+    const __m256 c = _mm256_loadu_ps(floats + 16);
+    const __m256 x = _mm256_blend_ps(_mm256_blend_ps(a, b, 0b10010010), c, 0b00100100);
+    const __m256 y = _mm256_blend_ps(_mm256_blend_ps(a, b, 0b00100100), c, 0b01001001);
+    const __m256 z = _mm256_blend_ps(_mm256_blend_ps(a, b, 0b01001001), c, 0b10010010);
+    return {_mm256_permutevar8x32_ps(x, _mm256_setr_epi32(0, 3, 6, 1, 4, 7, 2, 5)),
+            _mm256_permutevar8x32_ps(y, _mm256_setr_epi32(1, 4, 7, 2, 5, 0, 3, 6)),
+            _mm256_permutevar8x32_ps(z, _mm256_setr_epi32(2, 5, 0, 3, 6, 1, 4, 7))};
 }
 
 // Noise at the first points.size() / 8 * 8 points.
 [[gnu::target("avx2")]] void NoiseBatchAvx2(const HashTables& tables,
                                             std::span<const glm::vec3> points,
                                             std::span<float> out) {
-    constexpr auto lanes = std::make_index_sequence<8>();
     for (std::size_t n = 0; n + 8 <= points.size(); n += 8) {
-        const glm::vec3* batch = points.data() + n;
-        const Floats8 noise =
-            NoiseLanes<Floats8, Ints8>(tables, Coordinates(batch, 0, lanes),
-                                       Coordinates(batch, 1, lanes), Coordinates(batch, 2, lanes));
+        const Points8 batch = LoadPoints(points.data() + n);
+        const Floats8 noise = NoiseLanes<Floats8, Ints8>(tables, batch.x, batch.y, batch.z);
         std::memcpy(out.data() + n, &noise, sizeof(noise));
     }
 }
