@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <glm/vec3.hpp>
 #include <random>
 #include <vector>
 
@@ -9,15 +10,11 @@ namespace {
 
 using VoxelEngine::SimplexNoise3D;
 
-struct Point {
-    float x, y, z;
-};
-
-std::vector<Point> RandomPoints(int count) {
+std::vector<glm::vec3> RandomPoints(int count) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> coordinate(-100.0f, 100.0f);
-    std::vector<Point> points(count);
-    for (Point& p : points) {
+    std::vector<glm::vec3> points(count);
+    for (glm::vec3& p : points) {
         p = {coordinate(random), coordinate(random), coordinate(random)};
     }
     return points;
@@ -30,8 +27,8 @@ void SetSampleCounter(benchmark::State& state, int samplesPerIteration) {
 }
 
 // Cells walked as the generators walk them (y fastest), at the cave density's scale.
-std::vector<Point> GridPoints(int size, int height, float scale) {
-    std::vector<Point> points;
+std::vector<glm::vec3> GridPoints(int size, int height, float scale) {
+    std::vector<glm::vec3> points;
     for (int x = 0; x < size; ++x) {
         for (int z = 0; z < size; ++z) {
             for (int y = 0; y < height; ++y) {
@@ -42,10 +39,10 @@ std::vector<Point> GridPoints(int size, int height, float scale) {
     return points;
 }
 
-void RunNoise(benchmark::State& state, const std::vector<Point>& points) {
+void RunNoise(benchmark::State& state, const std::vector<glm::vec3>& points) {
     const SimplexNoise3D noise("Tarrowind");
     for (auto _ : state) {
-        for (const Point& p : points) {
+        for (const glm::vec3& p : points) {
             benchmark::DoNotOptimize(noise.Noise(p.x, p.y, p.z));
         }
     }
@@ -62,6 +59,28 @@ void BM_NoiseRandomPoints(benchmark::State& state) {
     RunNoise(state, RandomPoints(4096));
 }
 BENCHMARK(BM_NoiseRandomPoints);
+
+// The same points as BM_Noise and BM_NoiseRandomPoints, all in one batch call.
+void RunNoiseBatch(benchmark::State& state, const std::vector<glm::vec3>& points) {
+    const SimplexNoise3D noise("Tarrowind");
+    std::vector<float> out(points.size());
+    for (auto _ : state) {
+        noise.Noise(points, out);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    SetSampleCounter(state, static_cast<int>(points.size()));
+}
+
+void BM_NoiseBatch(benchmark::State& state) {
+    RunNoiseBatch(state, GridPoints(32, 32, 25.0f));
+}
+BENCHMARK(BM_NoiseBatch);
+
+void BM_NoiseBatchRandomPoints(benchmark::State& state) {
+    RunNoiseBatch(state, RandomPoints(4096));
+}
+BENCHMARK(BM_NoiseBatchRandomPoints);
 
 // The cave density of a 64 × 32 × 64 block of cells: two octaves each.
 void BM_GetDensity(benchmark::State& state) {

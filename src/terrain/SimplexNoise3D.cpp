@@ -625,6 +625,38 @@ bool HasAvx2() {
     DensityBatch<Floats8, Ints8>(tables, x, yBegin, z, densities);
 }
 
+// Eight points, one per lane.
+struct Points8 {
+    Floats8 x, y, z;
+};
+
+// Loaded as three vectors, each coordinate blended from the lanes it fills and permuted into
+// point order.
+[[gnu::target("avx2"), gnu::always_inline]] inline Points8 LoadPoints(const glm::vec3* points) {
+    static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
+    const float* floats = &points->x;
+    const __m256 a = _mm256_loadu_ps(floats);
+    const __m256 b = _mm256_loadu_ps(floats + 8);
+    const __m256 c = _mm256_loadu_ps(floats + 16);
+    const __m256 x = _mm256_blend_ps(_mm256_blend_ps(a, b, 0b10010010), c, 0b00100100);
+    const __m256 y = _mm256_blend_ps(_mm256_blend_ps(a, b, 0b00100100), c, 0b01001001);
+    const __m256 z = _mm256_blend_ps(_mm256_blend_ps(a, b, 0b01001001), c, 0b10010010);
+    return {_mm256_permutevar8x32_ps(x, _mm256_setr_epi32(0, 3, 6, 1, 4, 7, 2, 5)),
+            _mm256_permutevar8x32_ps(y, _mm256_setr_epi32(1, 4, 7, 2, 5, 0, 3, 6)),
+            _mm256_permutevar8x32_ps(z, _mm256_setr_epi32(2, 5, 0, 3, 6, 1, 4, 7))};
+}
+
+// Noise at the first points.size() / 8 * 8 points.
+[[gnu::target("avx2")]] void NoiseBatchAvx2(const HashTables& tables,
+                                            std::span<const glm::vec3> points,
+                                            std::span<float> out) {
+    for (std::size_t n = 0; n + 8 <= points.size(); n += 8) {
+        const Points8 batch = LoadPoints(points.data() + n);
+        const Floats8 noise = NoiseLanes<Floats8, Ints8>(tables, batch.x, batch.y, batch.z);
+        std::memcpy(out.data() + n, &noise, sizeof(noise));
+    }
+}
+
 [[gnu::target("avx2")]] void HeightBatchAvx2(const HashTables& tables, int x, int zBegin,
                                              std::span<float> heights) {
     HeightBatch<Floats8, Ints8>(tables, x, zBegin, heights);
@@ -641,6 +673,18 @@ int SimplexNoise3D::GetDensity(const Vector3i& loc) const {
 float SimplexNoise3D::Height(float x, float z) const {
     return CoherentNoise(x, 0.0f, z, HeightOctaves, HeightMultiplier, HeightAmplitude, Lacunarity,
                          Persistence);
+}
+
+void SimplexNoise3D::Noise(std::span<const glm::vec3> points, std::span<float> out) const {
+    std::size_t done = 0;
+    if (HasAvx2()) {
+        const HashTables tables = {_lowNibbleSums.data(), _highNibbleSums.data()};
+        NoiseBatchAvx2(tables, points, out);
+        done = points.size() / 8 * 8;
+    }
+    for (std::size_t n = done; n < points.size(); ++n) {
+        out[n] = Noise(points[n].x, points[n].y, points[n].z);
+    }
 }
 
 void SimplexNoise3D::GetDensities(int x, int yBegin, int z, std::span<int> densities) const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <span>
 #include <string_view>
 
@@ -20,6 +21,9 @@ public:
 
     // About -1..1. Uses BMI2 and AVX2 where the processor has them.
     float Noise(float x, float y, float z) const;
+    // out[n] = Noise(points[n]) for every n, bit for bit; out is as long as points. Eight
+    // points at a time with AVX2, the rest one by one.
+    void Noise(std::span<const glm::vec3> points, std::span<float> out) const;
     // Octaves of Noise at (x, y, z) / multiplier; 0 when octaves < 1.
     float CoherentNoise(float x, float y, float z, int octaves, int multiplier, float amplitude,
                         float lacunarity, float persistence) const;

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,9 +22,7 @@ const std::vector<std::string> Seeds = {"",
                                         "seed with spaces",
                                         "\xC3\xA4\xE2\x82\xAC\xF0\x9D\x84\x9E"};
 
-struct Point {
-    float x, y, z;
-};
+using Point = glm::vec3;
 
 // Zero, integers, grid-cell edges, fractions, small and large coordinates of both signs.
 std::vector<Point> SamplePoints() {
@@ -125,6 +124,57 @@ TEST(SimplexNoise3DTest, NoiseMatchesTheReferenceBitForBit) {
             nonZero += expected != 0.0f;
         }
         EXPECT_GT(nonZero, static_cast<int>(points.size()) / 2);
+    }
+}
+
+// The reference values of points, one per point.
+std::vector<float> ReferenceValues(const std::array<int, 8>& table,
+                                   const std::vector<Point>& points) {
+    ReferenceSimplexNoise reference(table);
+    std::vector<float> values;
+    values.reserve(points.size());
+    for (const Point& p : points) {
+        values.push_back(reference.Noise(p.x, p.y, p.z));
+    }
+    return values;
+}
+
+TEST(SimplexNoise3DTest, NoiseBatchMatchesTheReferenceBitForBitInEveryLane) {
+    const std::vector<Point> points = SamplePoints();
+    for (const std::string& seed : Seeds) {
+        SCOPED_TRACE(seed);
+        const SimplexNoise3D noise(seed);
+        const std::vector<float> expected = ReferenceValues(noise.T(), points);
+        // Each start puts every point in another lane of its batch.
+        for (std::size_t start = 0; start < 8; ++start) {
+            SCOPED_TRACE(start);
+            const std::span<const Point> batch = std::span(points).subspan(start);
+            std::vector<float> out(batch.size());
+            noise.Noise(batch, out);
+            for (std::size_t n = 0; n < batch.size(); ++n) {
+                ASSERT_EQ(Bits(out[n]), Bits(expected[start + n]))
+                    << batch[n].x << " " << batch[n].y << " " << batch[n].z;
+            }
+        }
+    }
+}
+
+TEST(SimplexNoise3DTest, NoiseBatchWritesExactlyItsLength) {
+    const SimplexNoise3D noise("Tarrowind");
+    const std::vector<Point> points = SamplePoints();
+    const std::vector<float> expected = ReferenceValues(noise.T(), points);
+    constexpr float Untouched = -7.0f;
+    for (const std::size_t length : {0, 1, 7, 8, 9, 15, 16, 17, 31, 33}) {
+        for (const std::size_t start : {0, 3, 500, 1001}) {
+            SCOPED_TRACE(testing::Message() << "length " << length << " start " << start);
+            std::vector<float> out(length + 16, Untouched);
+            noise.Noise(std::span(points).subspan(start, length),
+                        std::span(out).subspan(8, length));
+            for (std::size_t n = 0; n < out.size(); ++n) {
+                const bool inside = n >= 8 && n < 8 + length;
+                ASSERT_EQ(Bits(out[n]), Bits(inside ? expected[start + n - 8] : Untouched)) << n;
+            }
+        }
     }
 }
 
