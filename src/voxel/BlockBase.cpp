@@ -3,18 +3,23 @@
 #include <algorithm>
 
 #include "common/DynamicObjectPool.h"
+#include "platform/core/Engine.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Template.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "voxel/Block.h"
 #include "voxel/BlockRules.h"
+#include "voxel/BlockTypes.h"
 #include "voxel/Chunk.h"
 #include "voxel/IBlockLiquids.h"
 #include "voxel/IBlockModel.h"
 #include "voxel/ModelTemplatePoints.h"
 #include "voxel/Vector3iFields.h"
 #include "voxel/World.h"
+#include "voxel/WorldData.h"
 
 namespace VoxelEngine {
 namespace {
@@ -35,6 +40,38 @@ glm::vec3 ParticlePosition(Block& block, const Platform::Transform& worldTransfo
         worldTransform.TransformPoint(CellCenter(block) + glm::vec3(0, yOffset, 0));
     const std::shared_ptr<Platform::Template>& model = block.Model();
     return model != nullptr ? center + TemplateParticleSpawnPoint(*model) : center;
+}
+
+// The dimmest block particles still show at half brightness.
+constexpr float LightPerBrightness = 300;
+constexpr float MinParticleBrightness = 0.5f;
+constexpr float DestroyFramesPerSheet = 32;
+
+std::shared_ptr<Platform::Material> WorldParticleMaterial(Platform::Engine& engine) {
+    const std::shared_ptr<const WorldData> world = BlockTypes::SelectedWorldData();
+    if (world == nullptr || world->ParticleMaterial().empty()) {
+        return nullptr;
+    }
+    return engine.Assets().Find<Platform::Material>(world->ParticleMaterial());
+}
+
+// Lit particles draw with the world's particle material, darkened by the light; effects of
+// model blocks keep their own material.
+void TintParticles(Platform::SceneObject& instance, std::uint8_t light) {
+    auto* renderer = instance.GetComponent<Platform::MeshRenderer>();
+    const std::shared_ptr<Platform::Material> material =
+        WorldParticleMaterial(instance.GetEngine());
+    if (renderer == nullptr || material == nullptr) {
+        return;
+    }
+    const std::span<const std::shared_ptr<Platform::Material>> drawn = renderer->DrawnMaterials();
+    const bool model = !drawn.empty() && drawn.front() != nullptr &&
+                       drawn.front()->Name().find("3dModel") != std::string::npos;
+    if (!model) {
+        renderer->SetSharedMaterials({material});
+    }
+    const float brightness = std::max(light / LightPerBrightness, MinParticleBrightness);
+    material->SetColor("_Color", glm::vec4(brightness, brightness, brightness, 1.0f));
 }
 
 // New water either turns lava below into hard stone and is gone, or starts to flow.
@@ -89,7 +126,10 @@ bool BlockBase::Destroy(Block& block, Platform::Transform* worldTransform,
     if (type == BlockType::Air || type == BlockType::Height || type == BlockType::WorldBound) {
         return false;
     }
-    SpawnBlockParticle(block, light, _destroyParticle, worldTransform, 0.5f);
+    if (Platform::ParticleEffect* effect =
+            SpawnBlockParticle(block, light, _destroyParticle, worldTransform, 0.5f)) {
+        effect->SetStartFrame(_destroyParticleFrame / DestroyFramesPerSheet);
+    }
     if (Chunk* chunk = block.GetChunk()) {
         chunk->SetDirty();
     }
@@ -101,7 +141,7 @@ bool BlockBase::Destroy(Block& block, Platform::Transform* worldTransform,
 }
 
 Platform::ParticleEffect* BlockBase::SpawnBlockParticle(
-    Block& block, std::uint8_t /*light*/, const std::shared_ptr<Platform::Template>& particleSystem,
+    Block& block, std::uint8_t light, const std::shared_ptr<Platform::Template>& particleSystem,
     Platform::Transform* worldTransform, float yOffset) {
     DynamicObjectPool* pool = DynamicObjectPool::Instance();
     if (particleSystem == nullptr || worldTransform == nullptr || pool == nullptr) {
@@ -111,6 +151,9 @@ Platform::ParticleEffect* BlockBase::SpawnBlockParticle(
     Platform::SceneObject* instance = pool->Create(particleSystem, position);
     if (instance == nullptr) {
         return nullptr;
+    }
+    if (light != 0) {
+        TintParticles(*instance, light);
     }
     instance->GetTransform().SetLocalScale(worldTransform->LocalScale());
     instance->GetTransform().SetPosition(position);

@@ -69,8 +69,8 @@ public:
     // caller to test. Plays this record's destroy effect and lets neighbouring water flow in.
     bool Destroy(Block& block, Platform::Transform* worldTransform, std::uint8_t light) const;
     // Plays a pooled instance of the effect at the block, or at its model's particle spawn
-    // point; null without a template, a world transform or a free instance. `light` (0 for
-    // none) is for tinting the effect, which effects cannot show yet.
+    // point; null without a template, a world transform or a free instance. A `light` other
+    // than 0 gives the effect the world's particle material, tinted max(light / 300, 0.5).
     static Platform::ParticleEffect* SpawnBlockParticle(
         Block& block, std::uint8_t light, const std::shared_ptr<Platform::Template>& particleSystem,
         Platform::Transform* worldTransform, float yOffset);

@@ -11,7 +11,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Template.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/ParticleQuads.h"
 #include "platform/render/RenderComponents.h"
 #include "voxel/Block.h"
 #include "voxel/BlockBase.h"
@@ -21,7 +24,9 @@
 #include "voxel/IBlockModel.h"
 #include "voxel/RecordingChunkObject.h"
 #include "voxel/RecordingLighting.h"
+#include "voxel/VoxelAssetLoader.h"
 #include "voxel/World.h"
+#include "voxel/WorldData.h"
 
 namespace VoxelEngine {
 namespace {
@@ -110,8 +115,11 @@ protected:
 
     void AddTemplates() {
         puff = std::make_shared<Platform::Template>(
-            "Puff",
-            json{{"name", "Puff"}, {"components", {{{"type", "Platform.ParticleEffect"}}}}});
+            "Puff", json{{"name", "Puff"},
+                         {"components",
+                          {{{"type", "Platform.ParticleEffect"},
+                            {"fields", {{"_burstCount", 3}, {"_sheetTiles", {8, 4}}}}},
+                           {{"type", "Platform.MeshRenderer"}}}}});
         doorModel = std::make_shared<Platform::Template>(
             "Model_Door",
             json{{"name", "Model_Door"},
@@ -125,7 +133,9 @@ protected:
 
     std::shared_ptr<BlockBaseList> Records() {
         const json created = {{"_createParticle", "Puff"}};
-        const json destroyed = {{"_destroyParticle", "Puff"}, {"_textureUV", {0.25, 0.5}}};
+        const json destroyed = {{"_destroyParticle", "Puff"},
+                                {"_textureUV", {0.25, 0.5}},
+                                {"_destroyParticleFrame", 5}};
         auto make = [this](const char* name, const json& fields) {
             return Testing::MakeBlockBase(name, fields, engine.Assets());
         };
@@ -320,6 +330,78 @@ TEST_F(BlockCatalogueOpsTest, TheDestroyEffectPlaysHalfABlockUpThroughTheWorldTr
     EXPECT_TRUE(effect->IsPlaying());
     EXPECT_EQ(effect->GetTransform().Position(), glm::vec3(107, 10, 11));
     EXPECT_EQ(effect->GetTransform().LocalScale(), glm::vec3(2));
+}
+
+// The selected world names "WorldParticles" as its particle material.
+class BlockParticleTintTest : public BlockCatalogueOpsTest {
+protected:
+    BlockParticleTintTest() {
+        engine.Assets().Add(material);
+        std::shared_ptr<const WorldData> data = LoadWorldData(
+            "World", R"({"_particlesMaterialAsset": "WorldParticles"})", engine.Assets());
+        BlockTypes::SetWorldDataSource([data] { return data; });
+    }
+    ~BlockParticleTintTest() override { BlockTypes::SetWorldDataSource({}); }
+
+    std::shared_ptr<Platform::Material> material =
+        std::make_shared<Platform::Material>("WorldParticles", "BlockParticle");
+};
+
+TEST_F(BlockParticleTintTest, LightGivesTheWorldsParticleMaterialItsBrightness) {
+    struct Case {
+        std::uint8_t light;
+        float brightness;
+    };
+    const Case cases[] = {{240, 0.8f}, {90, 0.5f}, {150, 0.5f}, {255, 0.85f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("light " + std::to_string(c.light));
+        world(9, 9, 9).SetType(BlockType::Stone);
+        ASSERT_TRUE(world(9, 9, 9).Destroy(c.light));
+        auto* renderer = engine.FindObjectOfType<Platform::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_EQ(renderer->DrawnMaterials().size(), 1u);
+        EXPECT_EQ(renderer->DrawnMaterials()[0], material);
+        EXPECT_EQ(material->GetColor("_Color"),
+                  glm::vec4(c.brightness, c.brightness, c.brightness, 1.0f));
+    }
+}
+
+TEST_F(BlockParticleTintTest, WithoutLightTheEffectKeepsItsOwnMaterial) {
+    ASSERT_TRUE(Place({3, 4, 5}, BlockType::Stone));
+    auto* renderer = engine.FindObjectOfType<Platform::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->DrawnMaterials()[0], renderer->GetMaterial());
+    EXPECT_FALSE(material->HasColor("_Color"));
+}
+
+TEST_F(BlockParticleTintTest, ModelEffectsKeepTheirMaterialButTheWorldsIsStillTinted) {
+    auto sparkle = std::make_shared<Platform::Template>(
+        "Sparkle3dModel",
+        json{{"name", "Sparkle3dModel"},
+             {"components",
+              {{{"type", "Platform.ParticleEffect"}}, {{"type", "Platform.MeshRenderer"}}}}});
+    Platform::ParticleEffect* effect =
+        BlockBase::SpawnBlockParticle(world(1, 1, 1), 240, sparkle, world.WorldTransform(), 0);
+    ASSERT_NE(effect, nullptr);
+    auto* renderer = effect->Object().GetComponent<Platform::MeshRenderer>();
+    EXPECT_EQ(renderer->DrawnMaterials()[0], renderer->GetMaterial());
+    EXPECT_EQ(material->GetColor("_Color"), glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
+}
+
+TEST_F(BlockParticleTintTest, DestroyEffectShowsTheRecordsDebrisFrame) {
+    world(3, 4, 5).SetType(BlockType::Stone);
+    ASSERT_TRUE(world(3, 4, 5).Destroy(200));
+    auto* effect = engine.FindObjectOfType<Platform::ParticleEffect>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FLOAT_EQ(effect->StartFrame(), 5.0f / 32);
+    engine.RunFrame(Frame);
+    const Platform::Mesh& mesh = effect->Object().GetComponent<Platform::MeshRenderer>()->GetMesh();
+    ASSERT_EQ(mesh.UVs(0).size(), 12u) << "the burst of 3";
+    const glm::vec4 frame = Platform::SheetFrameRect(effect->Settings().sheetTiles, 5.0f / 32);
+    for (const glm::vec2& uv : mesh.UVs(0)) {
+        EXPECT_TRUE(uv.x == frame.x || uv.x == frame.z) << uv.x;
+        EXPECT_TRUE(uv.y == frame.y || uv.y == frame.w) << uv.y;
+    }
 }
 
 TEST_F(BlockCatalogueOpsTest, WithoutAWorldTransformNoEffectPlaysAndTheBlockStillGoes) {

@@ -117,6 +117,10 @@ void main() {
     fragColor = vec4(ApplyFog(_Color.rgb), _Color.a);
 #elif defined(SHADER_PARTICLE)
     vec4 albedo = texture(_MainTex, vUV0) * vColor * _Color;
+    // The sheets draw their bits on clear ground; a fading particle thins out.
+    if (albedo.a < 0.25) {
+        discard;
+    }
     fragColor = vec4(ApplyFog(albedo.rgb), 1.0);
 #else
     vec4 albedo = texture(_MainTex, vUV0) * _Color;
