@@ -60,7 +60,6 @@ out vec4 fragColor;
 uniform sampler2D _MainTex;
 uniform float _Cutoff;
 uniform vec4 _WaterColor;
-uniform float _ToolAmbientLight;
 
 // Edge coordinates reach 0 or 1 only along the edges the mesh marks.
 float Outline() {
@@ -79,11 +78,7 @@ void main() {
         discard;
     }
 #endif
-    float light = vColor.r;
-#ifdef TOOL_LIGHT
-    light *= _ToolAmbientLight;
-#endif
-    vec3 color = albedo.rgb * light * Outline();
+    vec3 color = albedo.rgb * vColor.r * Outline();
 #ifdef VOXEL_TRANSPARENT
     fragColor = vec4(ApplyFog(color * _WaterColor.rgb), albedo.a * _WaterColor.a);
 #else
