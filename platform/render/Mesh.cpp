@@ -55,9 +55,11 @@ std::span<glm::vec2> Mesh::ResizeUVs(int channel, std::size_t count) {
 void Mesh::SetSubMeshCount(int count) {
     for (int i = count; i < _subMeshCount; ++i) {
         _subMeshes[i]->clear();
+        _quadLists[i]->clear();
     }
     while (static_cast<std::size_t>(count) > _subMeshes.size()) {
         _subMeshes.push_back(std::make_shared<List<std::uint32_t>>());
+        _quadLists.push_back(std::make_shared<List<MeshQuad>>());
     }
     _subMeshCount = count;
 }
@@ -68,6 +70,10 @@ void Mesh::SetTriangles(int subMesh, std::span<const std::uint32_t> triangles) {
 
 std::span<std::uint32_t> Mesh::ResizeTriangles(int subMesh, std::size_t count) {
     return Resized(*_subMeshes[subMesh], count);
+}
+
+std::span<MeshQuad> Mesh::ResizeQuads(int subMesh, std::size_t count) {
+    return Resized(*_quadLists[subMesh], count);
 }
 
 }  // namespace Platform

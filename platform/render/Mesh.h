@@ -9,6 +9,7 @@
 
 #include "platform/render/Color32.h"
 #include "platform/render/MeshListAllocator.h"
+#include "platform/render/QuadFormat.h"
 
 namespace Platform {
 
@@ -17,6 +18,8 @@ namespace Platform {
 // data no larger than before allocates nothing. The Resize operations size a list for writing
 // in place instead: elements beyond the old size are left unwritten. Two meshes can share one
 // vertex list, and a submesh's index list with a submesh of another mesh.
+// A quad mesh (one with a QuadFormat) holds its geometry as one MeshQuad per quad in each
+// submesh's quad list instead; its vertex lists and index lists stay empty.
 class Mesh {
 public:
     static constexpr int UVChannelCount = 2;
@@ -77,6 +80,21 @@ public:
         return _subMeshes[subMesh] == other._subMeshes[otherSubMesh];
     }
 
+    // Makes this a quad mesh (null: a plain one again). The format must outlive the mesh.
+    void SetQuadFormat(const QuadFormat* format) { _quadFormat = format; }
+    const QuadFormat* GetQuadFormat() const { return _quadFormat; }
+    // The quads of a submesh below SubMeshCount.
+    std::span<const MeshQuad> Quads(int subMesh) const { return *_quadLists[subMesh]; }
+    std::span<MeshQuad> ResizeQuads(int subMesh, std::size_t count);
+    std::size_t QuadCapacity(int subMesh) const { return _quadLists[subMesh]->capacity(); }
+    // From now on submesh `subMesh` uses the quad list of `source`'s submesh `sourceSubMesh`.
+    void ShareQuads(int subMesh, const Mesh& source, int sourceSubMesh) {
+        _quadLists[subMesh] = source._quadLists[sourceSubMesh];
+    }
+    bool SharesQuadsWith(int subMesh, const Mesh& other, int otherSubMesh) const {
+        return _quadLists[subMesh] == other._quadLists[otherSubMesh];
+    }
+
 private:
     template <class T>
     using List = std::vector<T, MeshListAllocator<T>>;
@@ -88,6 +106,8 @@ private:
     int _subMeshCount = 0;
     // Lists beyond the submesh count are kept empty for reuse.
     std::vector<std::shared_ptr<List<std::uint32_t>>> _subMeshes;
+    const QuadFormat* _quadFormat = nullptr;
+    std::vector<std::shared_ptr<List<MeshQuad>>> _quadLists;  // as _subMeshes
 };
 
 }  // namespace Platform

@@ -154,5 +154,33 @@ TEST(MeshTest, SubmeshesBeyondANewCountAreEmptiedAndComeBackEmpty) {
     EXPECT_TRUE(mesh.Triangles(0).empty());
 }
 
+TEST(MeshTest, QuadListsAreKeptPerSubmeshSharedLikeIndexListsAndEmptiedBeyondTheCount) {
+    Mesh render;
+    Mesh collision;
+    render.SetSubMeshCount(3);
+    collision.SetSubMeshCount(2);
+    collision.ShareQuads(0, render, 0);
+    EXPECT_TRUE(collision.SharesQuadsWith(0, render, 0));
+    EXPECT_FALSE(collision.SharesQuadsWith(1, render, 1));
+
+    std::span<MeshQuad> quads = render.ResizeQuads(0, 3);
+    quads[2] = {{1, 2, 3, 4}};
+    ASSERT_EQ(collision.Quads(0).size(), 3u);
+    EXPECT_EQ(collision.Quads(0)[2].words[3], 4u);
+    EXPECT_TRUE(render.Quads(1).empty());
+    EXPECT_TRUE(render.Triangles(0).empty()) << "quads are not indices";
+
+    const MeshQuad* storage = render.Quads(0).data();
+    render.ResizeQuads(2, 5);
+    render.SetSubMeshCount(2);
+    render.SetSubMeshCount(3);
+    EXPECT_TRUE(render.Quads(2).empty());
+    collision.Clear();
+    EXPECT_TRUE(render.Quads(0).empty());
+    EXPECT_EQ(render.ResizeQuads(0, render.QuadCapacity(0)).data(), storage)
+        << "a clear keeps the capacity";
+    EXPECT_EQ(render.Quads(0)[2].words[1], 2u);
+}
+
 }  // namespace
 }  // namespace Platform
