@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Mesh.h"
+#include "render/ChunkMeshLists.h"
 #include "render/ChunkRenderer.h"
 #include "voxel/BlockBaseList.h"
 #include "voxel/BlockTypes.h"
@@ -157,9 +158,12 @@ int PrintInspectMesh(VoxelEngine::World& world, const InspectMesh& mesh) {
         ChunkRenderer::SetSmoothLight(mesh.smoothLight);
         ChunkRenderer::SetVoxelBorder(mesh.voxelBorder);
         ChunkRenderer::SetLightAttenuation(mesh.lightAttenuation);
+        Platform::Mesh renderQuads;
+        Platform::Mesh collisionQuads;
+        ChunkRenderer::Render(chunk, renderQuads, collisionQuads);
         Platform::Mesh render;
         Platform::Mesh collision;
-        ChunkRenderer::Render(chunk, render, collision);
+        VoxelEngine::ChunkMeshLists::Expand(renderQuads, collisionQuads, render, collision);
         fmt::print("{}\n", MeshJson(render, collision));
         return ExitSuccess;
     } catch (const std::exception& e) {

@@ -72,7 +72,7 @@ private:
     static std::size_t Triangles(const Mesh& mesh) {
         std::size_t count = 0;
         for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
-            count += mesh.Triangles(subMesh).size() / 3;
+            count += 2 * mesh.Quads(subMesh).size();
         }
         return count;
     }

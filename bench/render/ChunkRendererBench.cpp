@@ -27,7 +27,7 @@ public:
         std::size_t i = 0;
         for (Chunk& chunk : _world.Get().Chunks()) {
             ChunkRenderer::Render(chunk, _meshes[i].render, _meshes[i].collision);
-            quads += _meshes[i].render.Vertices().size() / 4;
+            quads += ChunkRenderer::Counts().Total();
             ++i;
         }
         return quads;

@@ -75,7 +75,7 @@ private:
             auto& mesh = _meshes.emplace_back(std::make_unique<Platform::Mesh>());
             ChunkRenderer::Render(chunk, *mesh, collision);
             for (int subMesh = 0; subMesh < mesh->SubMeshCount(); ++subMesh) {
-                _triangles += mesh->Triangles(subMesh).size() / 3;
+                _triangles += 2 * mesh->Quads(subMesh).size();
             }
             _chunkItems.push_back(
                 {mesh.get(), _materials,

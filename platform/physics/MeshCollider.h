@@ -9,9 +9,9 @@ namespace Platform {
 class Mesh;
 
 // The triangles of every submesh of a mesh, read in place from the mesh's own vertex and index
-// lists (no copy, no welding), in the object's space. Only the front faces of the triangles
-// are hit by rays. The collider stays static, even on an object
-// with a rigid body. After the mesh's lists change, call SetMesh or Rebuild before the next
+// lists (no copy, no welding), or from a copy of a quad mesh's corners, in the object's space.
+// Only the front faces of the triangles are hit by rays. The collider stays static, even on an
+// object with a rigid body. After the mesh's lists change, call SetMesh or Rebuild before the next
 // query or physics step: until then the collider reads the old lists.
 class MeshCollider : public Collider {
 public:

@@ -71,7 +71,16 @@ MeshGridShape::MeshGridShape(std::vector<Part> parts, const btVector3& scale)
     FileTriangles();
 }
 
+std::size_t MeshGridShape::TriangleCount(const Part& part) {
+    return part.indices.empty() ? part.vertices.size() / 4 * 2 : part.indices.size() / 3;
+}
+
 std::array<std::uint32_t, 3> MeshGridShape::Indices(const Part& part, int triangle) {
+    if (part.indices.empty()) {
+        const auto first = static_cast<std::uint32_t>(triangle / 2 * 4);
+        return (triangle & 1) == 0 ? std::array{first, first + 1, first + 2}
+                                   : std::array{first + 2, first + 3, first};
+    }
     const std::uint32_t* index = part.indices.data() + 3 * triangle;
     return {index[0], index[1], index[2]};
 }
@@ -89,7 +98,7 @@ void MeshGridShape::Corners(int part, int triangle, btVector3 (&corner)[3]) cons
 void MeshGridShape::Gather() {
     std::size_t count = 0;
     for (const Part& part : _parts) {
-        count += part.indices.size() / 3;
+        count += TriangleCount(part);
     }
     std::vector<Box>& boxes = Boxes();
     boxes.resize(count);
@@ -99,7 +108,7 @@ void MeshGridShape::Gather() {
     __m128 high = _mm_set1_ps(std::numeric_limits<float>::lowest());
     Box* box = boxes.data();
     for (const Part& part : _parts) {
-        const int triangles = static_cast<int>(part.indices.size() / 3);
+        const int triangles = static_cast<int>(TriangleCount(part));
         const glm::vec3* vertices = part.vertices.data();
         for (int triangle = 0; triangle < triangles; ++triangle, ++box) {
             const std::array<std::uint32_t, 3> indices = Indices(part, triangle);
@@ -195,7 +204,7 @@ void MeshGridShape::FileTriangles() {
     runCell = cellOf[i - 1];
     std::uint32_t cursor = _starts[runCell];
     for (int part = static_cast<int>(_parts.size()) - 1; part >= 0; --part) {
-        for (int triangle = static_cast<int>(_parts[part].indices.size() / 3) - 1; triangle >= 0;
+        for (int triangle = static_cast<int>(TriangleCount(_parts[part])) - 1; triangle >= 0;
              --triangle) {
             const std::uint32_t cell = cellOf[--i];
             if (cell != runCell) {

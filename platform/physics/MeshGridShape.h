@@ -12,7 +12,8 @@
 
 namespace Platform {
 
-// A static triangle mesh read in place from its lists (float vertices, 32-bit indices), each
+// A static triangle mesh read in place from its lists (float vertices, 32-bit indices, or
+// quads of four vertices each with no index list), each
 // triangle filed under the cell of a uniform grid that holds the centre of its box. A query visits
 // the cells its box or segment crosses, widened by the furthest any triangle's box reaches out of
 // its cell: nothing for the faces of whole blocks on a grid of whole units. Built in three passes
@@ -20,6 +21,7 @@ namespace Platform {
 // processAllTriangles; WalkRay serves the exact ray casts. Main thread only.
 class MeshGridShape : public btConcaveShape {
 public:
+    // Without indices, every four vertices are a quad: the triangles v1 v2 v3 and v3 v4 v1.
     struct Part {
         std::span<const glm::vec3> vertices;
         std::span<const std::uint32_t> indices;
@@ -55,6 +57,7 @@ private:
     // A triangle's id: its part above these bits, its number in the part below.
     static constexpr int PartShift = 24;
 
+    static std::size_t TriangleCount(const Part& part);
     static std::array<std::uint32_t, 3> Indices(const Part& part, int triangle);
     void Gather();
     void ChooseCells();

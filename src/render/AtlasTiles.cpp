@@ -30,12 +30,12 @@ void AtlasTiles::Ask(BlockType type) {
     const BlockBase* record = _catalogue != nullptr ? _catalogue->GetBlockType(type) : nullptr;
     Faces& faces = _faces[static_cast<std::uint8_t>(type)];
     if (record == nullptr) {
-        faces.fill(CornersOf({0, 0}));
+        faces.fill({0, 0});
     } else {
-        const Coordinates general = CornersOf(record->TextureUV());
-        faces = {CornersOf(record->TextureTopUV()),
-                 CornersOf(record->TextureBottomUV()),
-                 CornersOf(record->TextureSideUV()),
+        const glm::vec2 general = record->TextureUV();
+        faces = {record->TextureTopUV(),
+                 record->TextureBottomUV(),
+                 record->TextureSideUV(),
                  general,
                  general,
                  general};

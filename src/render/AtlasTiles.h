@@ -5,20 +5,21 @@
 #include <glm/vec2.hpp>
 
 #include "render/ChunkRenderer.h"
-#include "render/QuadWriter.h"
 #include "voxel/BlockType.h"
 
 namespace VoxelEngine {
 
 class BlockTypes;
 
-// The atlas coordinates of a face's four corners for each block type and face direction: the
-// top tile on Top, the bottom tile on Bottom, the side tile on Front and the general tile on
-// the other three. Asked of the catalogue once per type and build.
+// The atlas tile of each block type and face direction: the top tile on Top, the bottom tile on
+// Bottom, the side tile on Front and the general tile on the other three. Asked of the catalogue
+// once per type and build.
 class AtlasTiles {
 public:
-    using Coordinates = QuadWriter::Coordinates;
-    using Faces = std::array<Coordinates, ChunkRenderer::FaceCount>;
+    // Eight floats: the four corners' (u, v).
+    using Coordinates = std::array<float, 8>;
+    // Tiles by face direction.
+    using Faces = std::array<glm::vec2, ChunkRenderer::FaceCount>;
 
     // (u + 0.001, v + 0.001), (u + 0.001, v + 0.124), (u + 0.124, v + 0.124), (u + 0.124,
     // v + 0.001) of the tile whose lower-left corner is (u, v); the far coordinate is

@@ -19,7 +19,6 @@ namespace VoxelEngine {
 namespace {
 
 using FaceDirection = ChunkRenderer::FaceDirection;
-using Coordinates = QuadWriter::Coordinates;
 using Destination = ChunkMeshWriter::Destination;
 
 constexpr std::uint8_t FlatLightOfDarkness = 200;
@@ -28,35 +27,8 @@ constexpr int Index(FaceDirection direction) {
     return static_cast<int>(direction);
 }
 
-// Bits of the edge flags, in the order front, back, left, right: the edges where the edge
-// coordinate v = 1, v = 0, u = 0 and u = 1.
-constexpr std::uint8_t FrontEdge = 1;
-constexpr std::uint8_t BackEdge = 2;
-constexpr std::uint8_t LeftEdge = 4;
-constexpr std::uint8_t RightEdge = 8;
+// Edge flags with every edge marked.
 constexpr std::uint8_t AllEdges = 15;
-
-// Edge coordinates of an edge without a flag.
-constexpr float EdgeInset = 0.06f;
-constexpr float EdgeOutset = 0.94f;
-
-constexpr Coordinates EdgeCoordinatesOf(std::uint8_t flags) {
-    const float left = (flags & LeftEdge) != 0 ? 0.0f : EdgeInset;
-    const float right = (flags & RightEdge) != 0 ? 1.0f : EdgeOutset;
-    const float bottom = (flags & BackEdge) != 0 ? 0.0f : EdgeInset;
-    const float top = (flags & FrontEdge) != 0 ? 1.0f : EdgeOutset;
-    return {left, bottom, left, top, right, top, right, bottom};
-}
-
-constexpr std::array<Coordinates, AllEdges + 1> MakeEdgeCoordinates() {
-    std::array<Coordinates, AllEdges + 1> table{};
-    for (int flags = 0; flags <= AllEdges; ++flags) {
-        table[flags] = EdgeCoordinatesOf(static_cast<std::uint8_t>(flags));
-    }
-    return table;
-}
-
-constexpr std::array<Coordinates, AllEdges + 1> EdgeCoordinates = MakeEdgeCoordinates();
 
 // The edge flags of a face toward `direction` from the block's neighbours that mark the edge
 // across them, a bit per face direction.
@@ -98,42 +70,31 @@ constexpr int BlockNumber(int x, int y, int z) {
     return (x * Chunk::Size + y) * Chunk::Size + z;
 }
 
-// The offsets of every block of a chunk by its number.
-using OffsetTable = std::array<QuadWriter::Offset, Chunk::BlockCount>;
-
-constexpr OffsetTable MakeOffsets() {
-    OffsetTable table{};
-    for (int number = 0; number < Chunk::BlockCount; ++number) {
-        const auto x = static_cast<float>(number / (Chunk::Size * Chunk::Size));
-        const auto y = static_cast<float>(number / Chunk::Size % Chunk::Size);
-        const auto z = static_cast<float>(number % Chunk::Size);
-        table[number] = {x, y, z, x, y, z, x, y, z, x, y, z};
-    }
-    return table;
-}
-
-alignas(16) constexpr OffsetTable Offsets = MakeOffsets();
-
 // The same light byte four times, v1 in the lowest byte.
 constexpr std::uint32_t PackLights(std::uint32_t c) {
     return c * 0x01010101u;
 }
 
-using SpriteShapes = std::array<std::uint8_t, QuadShapes::AsteriskQuadCount>;
+using SpriteShapes = std::array<std::uint32_t, QuadShapes::AsteriskQuadCount>;
+
+constexpr std::uint32_t ShapeKey(std::uint8_t shape) {
+    return ChunkQuad::Key(0, shape, 0);
+}
 
 constexpr SpriteShapes AsteriskShapes = {
-    QuadShapes::Asterisk(0), QuadShapes::Asterisk(1), QuadShapes::Asterisk(2),
-    QuadShapes::Asterisk(3), QuadShapes::Asterisk(4), QuadShapes::Asterisk(5),
+    ShapeKey(QuadShapes::Asterisk(0)), ShapeKey(QuadShapes::Asterisk(1)),
+    ShapeKey(QuadShapes::Asterisk(2)), ShapeKey(QuadShapes::Asterisk(3)),
+    ShapeKey(QuadShapes::Asterisk(4)), ShapeKey(QuadShapes::Asterisk(5)),
 };
 
 // The collision cube of a sprite, face by face.
 constexpr SpriteShapes SpriteCollisionShapes = {
-    QuadShapes::CubeFace(FaceDirection::Top, BlockVolume::Full),
-    QuadShapes::CubeFace(FaceDirection::Bottom, BlockVolume::Full),
-    QuadShapes::CubeFace(FaceDirection::Left, BlockVolume::Full),
-    QuadShapes::CubeFace(FaceDirection::Right, BlockVolume::Full),
-    QuadShapes::CubeFace(FaceDirection::Front, BlockVolume::Full),
-    QuadShapes::CubeFace(FaceDirection::Back, BlockVolume::Full),
+    ShapeKey(QuadShapes::CubeFace(FaceDirection::Top, BlockVolume::Full)),
+    ShapeKey(QuadShapes::CubeFace(FaceDirection::Bottom, BlockVolume::Full)),
+    ShapeKey(QuadShapes::CubeFace(FaceDirection::Left, BlockVolume::Full)),
+    ShapeKey(QuadShapes::CubeFace(FaceDirection::Right, BlockVolume::Full)),
+    ShapeKey(QuadShapes::CubeFace(FaceDirection::Front, BlockVolume::Full)),
+    ShapeKey(QuadShapes::CubeFace(FaceDirection::Back, BlockVolume::Full)),
 };
 
 // One build's blocks, decided and written one at a time. Holds the destination by value, so
@@ -174,7 +135,7 @@ public:
         const int number = BlockNumber(x, y, z);
         if (traits.foliage) {
             MakeRoom(traits.list, QuadShapes::AsteriskQuadCount, true);
-            Sprite(traits, _copy.Lights() + index, _tiles.Of(type), Offsets[number]);
+            Sprite(traits, _copy.Lights() + index, _tiles.Of(type), number);
             return;
         }
         const std::uint64_t answers = _culling.NeighbourAnswers(traits.row, _copy.Types() + index);
@@ -186,15 +147,15 @@ public:
         MakeRoom(traits.list, FaceCounts[faces], traits.cutoutCube);
         const int marksBit =
             traits.glass ? FaceCulling::MarksEdgeOfGlassBit : FaceCulling::MarksEdgeBit;
-        const Cube cube{_copy.Lights() + index,
-                        _tiles.Of(type).data(),
-                        Offsets[number],
-                        VoxelBorder ? FaceCulling::Gather(answers, FaceCulling::OpensEdgeBit) : 0,
-                        VoxelBorder ? FaceCulling::Gather(answers, marksBit) : 0,
-                        QuadShapes::CubeFacesOf(traits.volume),
-                        traits.list,
-                        traits.smooth,
-                        traits.cutoutCube};
+        const Cube cube{
+            _copy.Lights() + index,
+            _tiles.Of(type).data(),
+            ChunkQuad::Key(number, QuadShapes::CubeFace(FaceDirection::Top, traits.volume), 0),
+            VoxelBorder ? FaceCulling::Gather(answers, FaceCulling::OpensEdgeBit) : 0,
+            VoxelBorder ? FaceCulling::Gather(answers, marksBit) : 0,
+            traits.list,
+            traits.smooth,
+            traits.cutoutCube};
         // The order in which a cube's faces are built.
         CubeFaces<FaceDirection::Top, FaceDirection::Front, FaceDirection::Left,
                   FaceDirection::Back, FaceDirection::Right, FaceDirection::Bottom>(faces, cube);
@@ -204,11 +165,10 @@ private:
     // What the faces of one block share; lights point at the block in the copy.
     struct Cube {
         const std::uint8_t* lights;
-        const Coordinates* uvs;  // by face direction
-        const QuadWriter::Offset& at;
+        const glm::vec2* tiles;  // by face direction
+        std::uint32_t key;       // of the block and its volume's face toward Top
         unsigned opensEdges;
         unsigned marksEdges;
-        const QuadShapes::Floats* faces;  // QuadShapes::CubeFacesOf the volume
         int list;
         bool smooth;
         bool copied;  // a collision-only copy follows each face
@@ -231,17 +191,16 @@ private:
     template <FaceDirection Direction>
     [[gnu::always_inline]] void CubeFace(const Cube& cube) {
         constexpr int neighbour = CubeFaceSteps::Of(Direction).neighbour;
-        const __m128i colors = QuadWriter::Colors(
-            SmoothLight && cube.smooth ? SmoothCorners::Of<Direction>(cube.lights + neighbour)
-                                       : _mm_cvtsi32_si128(static_cast<int>(
-                                             PackLights(FlatLight(cube.lights[neighbour])))));
-        const Coordinates& uvs = cube.uvs[Index(Direction)];
-        const Coordinates& edges = EdgeCoordinates[EdgeFlagsOf<Direction>(cube)];
-        const QuadShapes::Floats& corners = cube.faces[QuadShapes::CubeFaceStep(Direction)];
-        _at.writer.Quad(corners, cube.at, colors, uvs, edges, _at.indices[cube.list]);
+        const __m128i lights = SmoothLight && cube.smooth
+                                   ? SmoothCorners::Of<Direction>(cube.lights + neighbour)
+                                   : _mm_cvtsi32_si128(static_cast<int>(
+                                         PackLights(FlatLight(cube.lights[neighbour]))));
+        const glm::vec2& tile = cube.tiles[Index(Direction)];
+        const std::uint32_t key = cube.key + ChunkQuad::Key(0, QuadShapes::CubeFaceStep(Direction),
+                                                            EdgeFlagsOf<Direction>(cube));
+        _at.writer.Quad(tile, lights, key, _at.lists[cube.list]);
         if (cube.copied) {
-            _at.writer.Quad(corners, cube.at, colors, uvs, edges,
-                            _at.indices[BlockMeshTraits::CollisionOnlyList]);
+            _at.writer.Quad(tile, lights, key, _at.lists[BlockMeshTraits::CollisionOnlyList]);
         }
     }
 
@@ -267,8 +226,7 @@ private:
 
     // Lit by the brightest of its six neighbours; never culled.
     [[gnu::always_inline]] void Sprite(const BlockMeshTraits& traits, const std::uint8_t* lights,
-                                       const AtlasTiles::Faces& tiles,
-                                       const QuadWriter::Offset& at) {
+                                       const AtlasTiles::Faces& tiles, int number) {
         const auto light = [lights](FaceDirection direction) -> std::uint32_t {
             return lights[CubeFaceSteps::Of(direction).neighbour];
         };
@@ -276,13 +234,12 @@ private:
             std::max(std::max(std::max(light(FaceDirection::Left), light(FaceDirection::Right)),
                               std::max(light(FaceDirection::Top), light(FaceDirection::Bottom))),
                      std::max(light(FaceDirection::Front), light(FaceDirection::Back)));
-        const __m128i colors =
-            QuadWriter::Colors(_mm_cvtsi32_si128(static_cast<int>(PackLights(brightest))));
-        const Coordinates& uvs = tiles[Index(FaceDirection::Top)];
-        const Coordinates& edges = EdgeCoordinates[VoxelBorder ? 0 : AllEdges];
-        _at.writer.Quads(AsteriskShapes, at, colors, uvs, edges, _at.indices[traits.list]);
-        _at.writer.Quads(SpriteCollisionShapes, at, colors, uvs, edges,
-                         _at.indices[BlockMeshTraits::CollisionOnlyList]);
+        const __m128i colors = _mm_cvtsi32_si128(static_cast<int>(PackLights(brightest)));
+        const glm::vec2& tile = tiles[Index(FaceDirection::Top)];
+        const std::uint32_t base = ChunkQuad::Key(number, 0, VoxelBorder ? 0 : AllEdges);
+        _at.writer.Quads(tile, colors, base, AsteriskShapes, _at.lists[traits.list]);
+        _at.writer.Quads(tile, colors, base, SpriteCollisionShapes,
+                         _at.lists[BlockMeshTraits::CollisionOnlyList]);
     }
 
     const ChunkBlockCopy& _copy;

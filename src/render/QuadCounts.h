@@ -13,7 +13,7 @@ struct QuadCounts {
     std::array<std::size_t, ListCount> counts{};
 
     std::size_t Count(int list) const { return counts[list]; }
-    // Every quad has its own four vertices.
+    // The quads of all lists: the build's vertices are four a quad.
     std::size_t Total() const { return counts[0] + counts[1] + counts[2] + counts[3]; }
     bool Empty() const { return Total() == 0; }
 };

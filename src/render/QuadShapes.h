@@ -29,21 +29,14 @@ public:
     static constexpr std::uint8_t Asterisk(int quad) {
         return static_cast<std::uint8_t>(ChunkRenderer::FaceCount * VolumeCount + quad);
     }
-    using Floats = std::array<float, 12>;
-
-    // The faces of a volume, from the one toward Top: the face toward `direction` lies
-    // CubeFaceStep(direction) further.
-    static const Floats* CubeFacesOf(BlockVolume volume) {
-        return &_floats[CubeFace(FaceDirection::Top, volume)];
-    }
+    // The face toward `direction` of a volume lies CubeFaceStep(direction) after its face
+    // toward Top.
     static constexpr int CubeFaceStep(FaceDirection direction) {
         return CubeFace(direction, BlockVolume::Full) -
                CubeFace(FaceDirection::Top, BlockVolume::Full);
     }
 
     static constexpr const Corners& Of(std::uint8_t shape) { return _corners[shape]; }
-    // The corners as twelve floats: x, y, z of v1, then of v2, v3, v4; 16-byte aligned.
-    static const Floats& FloatsOf(std::uint8_t shape) { return _floats[shape]; }
 
 private:
     static constexpr glm::vec3 _vector000{0, 0, 0};
@@ -100,24 +93,6 @@ private:
         {{{High, Under, Low}, {Low, Under, High}, {Low, Over, High}, {High, Over, Low}}},
         {{{Under, High, High}, {Over, High, High}, {Over, Low, Low}, {Under, Low, Low}}},
     };
-
-    static constexpr std::array<Floats, Count> MakeFloats() {
-        std::array<Floats, Count> floats{};
-        for (int shape = 0; shape < Count; ++shape) {
-            for (int corner = 0; corner < 4; ++corner) {
-                floats[shape][3 * corner] = _corners[shape][corner].x;
-                floats[shape][3 * corner + 1] = _corners[shape][corner].y;
-                floats[shape][3 * corner + 2] = _corners[shape][corner].z;
-            }
-        }
-        return floats;
-    }
-
-    // Aligned, so that each third of a shape loads as one vector.
-    alignas(16) static const std::array<Floats, Count> _floats;
 };
-
-alignas(16) inline constexpr std::array<QuadShapes::Floats, QuadShapes::Count> QuadShapes::_floats =
-    QuadShapes::MakeFloats();
 
 }  // namespace VoxelEngine

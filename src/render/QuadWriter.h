@@ -4,134 +4,66 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
-#include "platform/render/Color32.h"
-#include "render/QuadShapes.h"
+#include "platform/render/QuadFormat.h"
+#include "render/ChunkQuad.h"
 
 namespace VoxelEngine {
 
-// Writes quads into lists sized for them beforehand: four vertices (position, colour, atlas and
-// edge coordinates) and the six indices n, n + 1, n + 2, n + 2, n + 3, n into one of four index
-// lists. Each attribute of a quad is written four lanes at a time, so that a quad costs a few
-// dozen instructions; its stores go to memory that is rarely in the cache.
+// Writes chunk quads into lists sized for them beforehand, each quad one 16-byte store: its
+// tile, its four corner lights and its key (ChunkQuad::Key) with its number in the build.
 class QuadWriter {
 public:
     static constexpr int ListCount = 4;
-    static constexpr int IndicesPerQuad = 6;
 
-    // Where the vertices go, the first quad's at the start.
-    struct Targets {
-        glm::vec3* positions = nullptr;
-        Platform::Color32* colors = nullptr;
-        glm::vec2* uvs = nullptr;
-        glm::vec2* edges = nullptr;
-    };
-    // Where each index list's next quad goes. Apart from the targets, so that a writer's state
-    // can stay in registers while the list is picked at run time.
-    using IndexTargets = std::array<std::uint32_t*, ListCount>;
-
-    // A block's local position, lined up with a shape's twelve floats: x y z x, y z x y,
-    // z x y z; 16-byte aligned.
-    using Offset = QuadShapes::Floats;
-
-    // Eight floats: the four corners' (u, v).
-    using Coordinates = std::array<float, 8>;
-
-    // The colours of four corners from four light bytes in the low lanes (v1 lowest): red,
-    // green and blue the light, alpha 0.
-    static __m128i Colors(__m128i lights) {
-        __m128i bytes = _mm_unpacklo_epi8(lights, lights);
-        bytes = _mm_unpacklo_epi16(bytes, bytes);
-        return _mm_and_si128(bytes, _mm_set1_epi32(0x00FFFFFF));
-    }
+    // Where each list's next quad goes. Apart from the writer, so that its state can stay in
+    // registers while the list is picked at run time.
+    using Lists = std::array<Platform::MeshQuad*, ListCount>;
 
     QuadWriter() = default;
-    // Goes on after `vertices` vertices already in the lists.
-    explicit QuadWriter(const Targets& targets, std::uint32_t vertices = 0)
-        : _targets(targets), _next(vertices) {}
+    // Goes on after `quads` quads already written.
+    explicit QuadWriter(std::uint32_t quads)
+        : _order(ChunkQuad::OrderWord(static_cast<int>(quads))) {}
 
-    // Writes the quad's indices at `indices` and moves it on.
-    void Quad(const QuadShapes::Floats& corners, const Offset& at, __m128i colors,
-              const Coordinates& uvs, const Coordinates& edges, std::uint32_t*& indices) {
-        const std::uint32_t first = _next;
-        float* positions = &_targets.positions->x + 3 * std::size_t{first};
-        const auto position = [&](int part) {
-            return _mm_add_ps(_mm_load_ps(corners.data() + part), _mm_load_ps(at.data() + part));
-        };
-        _mm_storeu_ps(positions, position(0));
-        _mm_storeu_ps(positions + 4, position(4));
-        _mm_storeu_ps(positions + 8, position(8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(_targets.colors + first), colors);
-        Store(&_targets.uvs[first].x, uvs);
-        Store(&_targets.edges[first].x, edges);
-
-        const __m128i base = _mm_set1_epi32(static_cast<int>(first));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(indices),
-                         _mm_add_epi32(base, _mm_setr_epi32(0, 1, 2, 2)));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(indices + 4),
-                         _mm_add_epi32(base, _mm_setr_epi32(3, 0, 0, 0)));
-        indices += IndicesPerQuad;
-        _next = first + 4;
+    // The four lights in the low lanes, v1 lowest.
+    void Quad(const glm::vec2& tile, __m128i lights, std::uint32_t key, Platform::MeshQuad*& list) {
+        Store(Words(tile, lights, key), list);
     }
 
-    // Quads of one colour and coordinates with the corners of each shape in turn, their
-    // indices at `indices`.
+    // Quads of one tile and light with the keys `base | shapes[i]` in turn.
     template <std::size_t Count>
-    void Quads(const std::array<std::uint8_t, Count>& shapes, const Offset& at, __m128i colors,
-               const Coordinates& uvs, const Coordinates& edges, std::uint32_t*& indices) {
-        const std::uint32_t first = _next;
-        float* positions = &_targets.positions->x + 3 * std::size_t{first};
-        auto* colorTarget = reinterpret_cast<__m128i*>(_targets.colors + first);
-        float* uvTarget = &_targets.uvs[first].x;
-        float* edgeTarget = &_targets.edges[first].x;
-        std::uint32_t* indexTarget = indices;
-        const __m128 offsets[] = {_mm_load_ps(at.data()), _mm_load_ps(at.data() + 4),
-                                  _mm_load_ps(at.data() + 8)};
-        const __m128 coordinates[] = {_mm_loadu_ps(uvs.data()), _mm_loadu_ps(uvs.data() + 4),
-                                      _mm_loadu_ps(edges.data()), _mm_loadu_ps(edges.data() + 4)};
-        __m128i low =
-            _mm_add_epi32(_mm_set1_epi32(static_cast<int>(first)), _mm_setr_epi32(0, 1, 2, 2));
-        __m128i high =
-            _mm_add_epi32(_mm_set1_epi32(static_cast<int>(first)), _mm_setr_epi32(3, 0, 0, 0));
-        for (const std::uint8_t shape : shapes) {
-            const float* corners = QuadShapes::FloatsOf(shape).data();
-            for (int part = 0; part < 3; ++part) {
-                _mm_storeu_ps(positions + 4 * part,
-                              _mm_add_ps(_mm_load_ps(corners + 4 * part), offsets[part]));
-            }
-            _mm_storeu_si128(colorTarget, colors);
-            _mm_storeu_ps(uvTarget, coordinates[0]);
-            _mm_storeu_ps(uvTarget + 4, coordinates[1]);
-            _mm_storeu_ps(edgeTarget, coordinates[2]);
-            _mm_storeu_ps(edgeTarget + 4, coordinates[3]);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(indexTarget), low);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(indexTarget + 4), high);
-            low = _mm_add_epi32(low, _mm_set1_epi32(4));
-            high = _mm_add_epi32(high, _mm_set1_epi32(4));
-            positions += 12;
-            ++colorTarget;
-            uvTarget += 8;
-            edgeTarget += 8;
-            indexTarget += IndicesPerQuad;
+    void Quads(const glm::vec2& tile, __m128i lights, std::uint32_t base,
+               const std::array<std::uint32_t, Count>& shapes, Platform::MeshQuad*& list) {
+        const __m128i tileWords = TileWords(tile);
+        for (const std::uint32_t shape : shapes) {
+            Store(_mm_unpacklo_epi64(tileWords, LastWords(lights, base | shape)), list);
         }
-        indices = indexTarget;
-        _next = first + 4 * Count;
     }
 
-    // Vertices written so far.
-    std::uint32_t VertexCount() const { return _next; }
-    const Targets& Lists() const { return _targets; }
+    // Quads written so far.
+    std::uint32_t QuadCount() const { return _order >> ChunkQuad::OrderShift; }
 
 private:
-    static void Store(float* target, const Coordinates& coordinates) {
-        _mm_storeu_ps(target, _mm_loadu_ps(coordinates.data()));
-        _mm_storeu_ps(target + 4, _mm_loadu_ps(coordinates.data() + 4));
+    static __m128i TileWords(const glm::vec2& tile) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &tile, sizeof bits);
+        return _mm_cvtsi64_si128(static_cast<long long>(bits));
+    }
+    __m128i LastWords(__m128i lights, std::uint32_t key) const {
+        return _mm_unpacklo_epi32(lights, _mm_cvtsi32_si128(static_cast<int>(key | _order)));
+    }
+    __m128i Words(const glm::vec2& tile, __m128i lights, std::uint32_t key) const {
+        return _mm_unpacklo_epi64(TileWords(tile), LastWords(lights, key));
+    }
+    void Store(__m128i words, Platform::MeshQuad*& list) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(list), words);
+        ++list;
+        _order += ChunkQuad::OrderWord(1);
     }
 
-    Targets _targets;
-    std::uint32_t _next = 0;
+    std::uint32_t _order = 0;  // the next quad's number, in place in the key word
 };
 
 }  // namespace VoxelEngine

@@ -62,7 +62,7 @@ protected:
         BlockTypes::SetWorldDataSource({});
     }
 
-    std::size_t Quads() const { return chunkObject->ChunkMesh()->Vertices().size() / 4; }
+    std::size_t Quads() const { return chunkObject->ChunkMesh()->Quads(0).size(); }
     // Places a block during the update of the next frame, marking the chunk when asked.
     void PlaceNextFrame(const Vector3i& at, bool mark) {
         action->action = [this, at, mark] {
@@ -88,7 +88,7 @@ TEST_F(ChunkObjectTest, CreatingTheChunkMeshBuildsAtOnceAndLinksBothWays) {
     EXPECT_TRUE(chunkObject->ChunkMesh()->IsDynamic());
     EXPECT_TRUE(chunkObject->CollisionMesh()->IsDynamic());
     EXPECT_EQ(Quads(), 6u);
-    EXPECT_EQ(chunkObject->CollisionMesh()->Triangles(0).size(), 36u);
+    EXPECT_EQ(chunkObject->CollisionMesh()->Quads(0).size(), 6u);
 }
 
 TEST_F(ChunkObjectTest, AMarkedChunkIsRebuiltInTheAfterUpdatePassOfTheNextFrame) {
@@ -155,9 +155,9 @@ TEST_F(ChunkObjectTest, RefreshingTheChunkRebuildsNowIntoTheSameMeshes) {
     EXPECT_EQ(chunkObject->rebuilds, 2);
     EXPECT_EQ(chunkObject->ChunkMesh(), mesh);
     EXPECT_EQ(chunkObject->CollisionMesh(), collision);
-    EXPECT_EQ(mesh->Triangles(1).size(), 36u);
-    EXPECT_TRUE(mesh->Triangles(0).empty());
-    EXPECT_TRUE(collision->Triangles(0).empty());
+    EXPECT_EQ(mesh->Quads(1).size(), 6u);
+    EXPECT_TRUE(mesh->Quads(0).empty());
+    EXPECT_TRUE(collision->Quads(0).empty());
 }
 
 TEST(ChunkObjectMaterialsTest, TheFirstChunkObjectOfASessionMakesTheSharedMaterials) {

@@ -13,6 +13,7 @@
 namespace VoxelEngine {
 namespace {
 
+using Testing::BuiltMeshes;
 using Testing::BuiltQuads;
 using Testing::FaceDirection;
 using Testing::MeshScene;
@@ -121,10 +122,9 @@ TEST_F(ChunkRendererTest, ASecondBlockBesideTheFirstHidesTheFacesBetweenThem) {
 
 TEST_F(ChunkRendererTest, ASolidChunkDrawsOnlyItsFacesTowardTheWorldBorder) {
     World world("solid", "", 1, 1, 1);  // fresh bytes: all Dirt
-    Platform::Mesh render;
-    Platform::Mesh collision;
-    ChunkRenderer::Render(world.ChunkAt(0, 0, 0), render, collision);
-    const std::vector<Quad> quads = BuiltQuads(render, collision);
+    BuiltMeshes meshes;
+    meshes.Build(world.ChunkAt(0, 0, 0));
+    const std::vector<Quad> quads = BuiltQuads(meshes.render, meshes.collision);
     EXPECT_EQ(quads.size(), 6u * 64);
     for (const Quad& quad : quads) {
         const Vector3i outside = quad.Block() + Step(quad.Direction());
@@ -148,10 +148,9 @@ TEST_F(ChunkRendererTest, BeyondTheChunkGridOfALargerLoadedWorldTheUnknownSentin
     world.Set(7, 3, 3, Block(BlockType::Dirt, 7, 3, 3));
     ASSERT_EQ(world(8, 3, 3).Type(), BlockType::Unknown);
 
-    Platform::Mesh render;
-    Platform::Mesh collision;
-    ChunkRenderer::Render(world.ChunkAt(0, 0, 0), render, collision);
-    EXPECT_EQ(DrawnFaces(BuiltQuads(render, collision)),
+    BuiltMeshes meshes;
+    meshes.Build(world.ChunkAt(0, 0, 0));
+    EXPECT_EQ(DrawnFaces(BuiltQuads(meshes.render, meshes.collision)),
               AllFacesBut({7, 3, 3}, {FaceDirection::Left}));
 }
 
@@ -411,8 +410,7 @@ TEST_F(ChunkRendererTest, EachTypeGoesToItsSubmeshAndCutoutCubesCollideThroughCo
             EXPECT_EQ(indices.size(), expected) << "list " << list;
             EXPECT_EQ(ChunkRenderer::Counts().Count(list) * 6, expected) << "list " << list;
         }
-        EXPECT_TRUE(std::ranges::equal(scene.collision.Triangles(0), scene.render.Triangles(0)));
-        EXPECT_TRUE(scene.collision.SharesVerticesWith(scene.render));
+        EXPECT_TRUE(scene.meshes.collisionQuads.SharesQuadsWith(0, scene.meshes.renderQuads, 0));
         EXPECT_EQ(scene.render.Colors().size(), scene.render.Vertices().size());
         EXPECT_EQ(scene.render.UVs(0).size(), scene.render.Vertices().size());
         EXPECT_EQ(scene.render.UVs(1).size(), scene.render.Vertices().size());
@@ -591,18 +589,13 @@ void ExpectSameMeshes(const Platform::Mesh& render, const Platform::Mesh& collis
             << "submesh " << subMesh;
     }
     EXPECT_TRUE(std::ranges::equal(collision.Triangles(1), expectedCollision.Triangles(1)));
-    EXPECT_TRUE(collision.SharesVerticesWith(render));
-    EXPECT_TRUE(collision.SharesTrianglesWith(0, render, 0));
+    EXPECT_TRUE(std::ranges::equal(collision.Triangles(0), render.Triangles(0)));
 }
 
 // A rebuild writes into the meshes' own lists as far as they reach and moves on into staging
 // when one would outgrow them, part way through the chunk.
 TEST_F(ChunkRendererTest, RebuildsThatShrinkOrOutgrowTheMeshesGiveWhatAFreshBuildGives) {
     ScopedRendererSettings smooth(true, true);
-    struct Mesh2 {
-        Platform::Mesh render;
-        Platform::Mesh collision;
-    };
     // Each type's own list grows: opaque, water, cutout with collision-only copies, sprites.
     for (BlockType type :
          {BlockType::Dirt, BlockType::Water, BlockType::Glass, BlockType::Foliage}) {
@@ -618,16 +611,14 @@ TEST_F(ChunkRendererTest, RebuildsThatShrinkOrOutgrowTheMeshesGiveWhatAFreshBuil
                 }
             }
         }
-        const auto build = [&](Mesh2& meshes) {
-            ChunkRenderer::Render(scene.Middle(), meshes.render, meshes.collision);
-        };
+        const auto build = [&](BuiltMeshes& meshes) { meshes.Build(scene.Middle()); };
         // Ten opaque quads, so that the blocks added later do not fill the lists evenly.
         scene.Put({1, 1, 1}, BlockType::Stone);
         scene.Put({2, 1, 1}, BlockType::Stone);
         scene.Put({1, 3, 1}, type);
-        Mesh2 grown;
+        BuiltMeshes grown;
         build(grown);
-        Mesh2 small;
+        BuiltMeshes small;
         build(small);
         // Sixteen blocks, none touching another.
         for (int x = 0; x < Chunk::Size; x += 2) {
@@ -636,13 +627,13 @@ TEST_F(ChunkRendererTest, RebuildsThatShrinkOrOutgrowTheMeshesGiveWhatAFreshBuil
             }
         }
         build(grown);
-        Mesh2 large;
+        BuiltMeshes large;
         build(large);
-        const glm::vec3* vertices = large.render.Vertices().data();
-        const std::uint32_t* indices = large.render.Triangles(0).data();
+        const Platform::MeshQuad* quads = large.renderQuads.Quads(0).data();
+        const Platform::MeshQuad* copies = large.collisionQuads.Quads(1).data();
         build(large);
-        EXPECT_EQ(large.render.Vertices().data(), vertices) << "rebuilt in place";
-        EXPECT_EQ(large.render.Triangles(0).data(), indices);
+        EXPECT_EQ(large.renderQuads.Quads(0).data(), quads) << "rebuilt in place";
+        EXPECT_EQ(large.collisionQuads.Quads(1).data(), copies);
         EXPECT_EQ(ChunkRenderer::Counts().Total() * 4, large.render.Vertices().size());
         ExpectSameMeshes(grown.render, grown.collision, large.render, large.collision);
 
@@ -652,7 +643,7 @@ TEST_F(ChunkRendererTest, RebuildsThatShrinkOrOutgrowTheMeshesGiveWhatAFreshBuil
             }
         }
         build(large);
-        EXPECT_EQ(large.render.Vertices().data(), vertices) << "shrunk in place";
+        EXPECT_EQ(large.renderQuads.Quads(0).data(), quads) << "shrunk in place";
         ExpectSameMeshes(large.render, large.collision, small.render, small.collision);
     }
 }
@@ -668,7 +659,9 @@ TEST_F(ChunkRendererTest, FreeForgetsTheQuadCountsAndEmptiesTheLightSources) {
     ChunkRenderer::Free();
     EXPECT_TRUE(ChunkRenderer::LightBlocks().empty());
     EXPECT_TRUE(ChunkRenderer::Counts().Empty());
-    EXPECT_EQ(scene.render.Vertices().size(), 48u + 24u) << "the meshes keep their copy";
+    EXPECT_EQ(scene.meshes.renderQuads.Quads(2).size(), 6u) << "the meshes keep their quads";
+    EXPECT_EQ(scene.meshes.renderQuads.Quads(0).size(), 6u);
+    EXPECT_EQ(scene.meshes.collisionQuads.Quads(1).size(), 6u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Mesh.h"
+#include "render/ChunkMeshLists.h"
 #include "render/ChunkRenderer.h"
 #include "voxel/BlockBase.h"
 #include "voxel/BlockRecords.h"
@@ -75,6 +76,19 @@ struct Quad {
                                  0.25f * glm::normalize(Normal());
         return {static_cast<int>(std::floor(centre.x)), static_cast<int>(std::floor(centre.y)),
                 static_cast<int>(std::floor(centre.z))};
+    }
+};
+
+// A chunk's meshes as the game keeps them (quads) and the lists they stand for.
+struct BuiltMeshes {
+    Platform::Mesh renderQuads;
+    Platform::Mesh collisionQuads;
+    Platform::Mesh render;
+    Platform::Mesh collision;
+
+    void Build(Chunk& chunk) {
+        ChunkRenderer::Render(chunk, renderQuads, collisionQuads);
+        ChunkMeshLists::Expand(renderQuads, collisionQuads, render, collision);
     }
 };
 
@@ -147,7 +161,7 @@ public:
     VoxelEngine::Block& At(const Vector3i& local) { return world(World(local)); }
 
     Chunk& Middle() { return world.ChunkAt(1, 1, 1); }
-    void Build() { ChunkRenderer::Render(Middle(), render, collision); }
+    void Build() { meshes.Build(Middle()); }
     std::vector<Quad> BuildQuads() {
         Build();
         return BuiltQuads(render, collision);
@@ -158,8 +172,9 @@ public:
     Platform::Engine engine;
     BlockTypes* catalogue = nullptr;
     VoxelEngine::World world{"mesh", "", 3, 3, 3};
-    Platform::Mesh render;
-    Platform::Mesh collision;
+    BuiltMeshes meshes;
+    const Platform::Mesh& render = meshes.render;
+    const Platform::Mesh& collision = meshes.collision;
 
 private:
     static Vector3i World(const Vector3i& local) {
