@@ -4,7 +4,6 @@
 
 #include <glm/vec3.hpp>
 #include <memory>
-#include <vector>
 
 namespace Platform {
 
@@ -15,7 +14,7 @@ class Mesh;
 // reads.
 struct ColliderShape {
     std::shared_ptr<const Mesh> mesh;
-    std::vector<glm::vec3> corners;
+    std::unique_ptr<glm::vec3[]> corners;
     std::unique_ptr<btCollisionShape> shape;
 };
 

@@ -1,7 +1,5 @@
 #include "platform/physics/MeshCollider.h"
 
-#include <array>
-
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/MeshGridShape.h"
@@ -28,25 +26,23 @@ std::vector<MeshGridShape::Part> TriangleParts(const Mesh& mesh) {
 
 // Each submesh's quads, their corners written into `corners`.
 std::vector<MeshGridShape::Part> QuadParts(const Mesh& mesh, const QuadFormat& format,
-                                           std::vector<glm::vec3>& corners) {
+                                           std::unique_ptr<glm::vec3[]>& corners) {
     std::size_t quads = 0;
     for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
         quads += mesh.Quads(subMesh).size();
     }
-    corners.resize(4 * quads);
+    corners = std::make_unique_for_overwrite<glm::vec3[]>(4 * quads);
     std::vector<MeshGridShape::Part> parts;
-    glm::vec3* at = corners.data();
+    std::span<glm::vec3> rest(corners.get(), 4 * quads);
     for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
         const std::span<const MeshQuad> list = mesh.Quads(subMesh);
         if (list.empty()) {
             continue;
         }
-        parts.push_back({std::span<const glm::vec3>(at, 4 * list.size()), {}});
-        for (const MeshQuad& quad : list) {
-            std::array<glm::vec3, 4> quadCorners;
-            format.Corners(quad, quadCorners);
-            at = std::copy(quadCorners.begin(), quadCorners.end(), at);
-        }
+        const std::span<glm::vec3> part = rest.first(4 * list.size());
+        format.Corners(list, part);
+        parts.push_back({part, {}});
+        rest = rest.subspan(part.size());
     }
     return parts;
 }

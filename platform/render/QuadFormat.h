@@ -37,8 +37,8 @@ public:
     //   void ReadVertex(int corner, out vec3 position, out vec4 color, out vec2 uv0, out vec2 uv1)
     // for corner 0..3 (v1..v4) of the quad being drawn.
     virtual std::string_view VertexSource() const = 0;
-    // The object-space corners v1..v4 of a quad.
-    virtual void Corners(const MeshQuad& quad, std::array<glm::vec3, 4>& corners) const = 0;
+    // The object-space corners v1..v4 of each quad, four a quad into `corners` (as long).
+    virtual void Corners(std::span<const MeshQuad> quads, std::span<glm::vec3> corners) const = 0;
 };
 
 }  // namespace Platform

@@ -140,13 +140,16 @@ std::span<const Platform::QuadFormat::Attribute> ChunkQuadFormat::Attributes() c
     return QuadAttributes;
 }
 
-void ChunkQuadFormat::Corners(const Platform::MeshQuad& quad,
-                              std::array<glm::vec3, 4>& corners) const {
-    const ChunkQuad chunkQuad = ChunkQuad::Unpack(quad);
-    const glm::vec3 at = BlockOffset(chunkQuad.block);
-    const QuadShapes::Corners& shape = QuadShapes::Of(static_cast<std::uint8_t>(chunkQuad.shape));
-    for (int corner = 0; corner < 4; ++corner) {
-        corners[corner] = shape[corner] + at;
+void ChunkQuadFormat::Corners(std::span<const Platform::MeshQuad> quads,
+                              std::span<glm::vec3> corners) const {
+    glm::vec3* corner = corners.data();
+    for (const Platform::MeshQuad& quad : quads) {
+        const ChunkQuad chunkQuad = ChunkQuad::Unpack(quad);
+        const glm::vec3 at = BlockOffset(chunkQuad.block);
+        for (const glm::vec3& shapeCorner :
+             QuadShapes::Of(static_cast<std::uint8_t>(chunkQuad.shape))) {
+            *corner++ = shapeCorner + at;
+        }
     }
 }
 

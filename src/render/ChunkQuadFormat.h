@@ -35,7 +35,8 @@ public:
 
     std::span<const Attribute> Attributes() const override;
     std::string_view VertexSource() const override { return _vertexSource; }
-    void Corners(const Platform::MeshQuad& quad, std::array<glm::vec3, 4>& corners) const override;
+    void Corners(std::span<const Platform::MeshQuad> quads,
+                 std::span<glm::vec3> corners) const override;
 
 private:
     ChunkQuadFormat();
