@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/QuadFormat.h"
 
 namespace Platform {
 namespace {
@@ -105,11 +106,10 @@ std::vector<Triangle> Soup(std::mt19937& random) {
     return triangles;
 }
 
-// Rays through a triangle soup on a moved and stretched object against every triangle tried in
-// turn: the same nearest front face, except where a ray passes within rounding of an edge.
-TEST(MeshGridRayTest, RaysThroughATriangleSoupMeetTheNearestFrontFace) {
-    std::mt19937 random(11);
-    const std::vector<Triangle> soup = Soup(random);
+// Casts random rays at `mesh`, whose triangles are `soup`, on a moved and stretched object and
+// compares each with every triangle tried in turn.
+void ExpectNearestFrontFaces(const std::vector<Triangle>& soup, std::shared_ptr<Mesh> mesh,
+                             std::mt19937& random) {
     const glm::dvec3 position(-3, 2, 5);
     const glm::dvec3 scale(1.5, 0.75, 2);
     std::vector<Triangle> placed;
@@ -125,7 +125,7 @@ TEST(MeshGridRayTest, RaysThroughATriangleSoupMeetTheNearestFrontFace) {
     object.GetTransform().SetPosition(glm::vec3(position));
     object.GetTransform().SetLocalScale(glm::vec3(scale));
     auto& collider = object.AddComponent<MeshCollider>();
-    collider.SetMesh(MakeMesh(soup));
+    collider.SetMesh(std::move(mesh));
     const PhysicsWorld& physics = PhysicsWorld::Of(engine);
 
     std::uniform_real_distribution<float> start(-8.0f, 25.0f);
@@ -164,6 +164,75 @@ TEST(MeshGridRayTest, RaysThroughATriangleSoupMeetTheNearestFrontFace) {
     }
     EXPECT_GT(compared, 1100);
     EXPECT_GT(hits, 120);
+}
+
+// Quads whose corners a table holds, a quad's number in its first word.
+class TableQuadFormat final : public QuadFormat {
+public:
+    explicit TableQuadFormat(std::vector<glm::vec3> corners) : _corners(std::move(corners)) {}
+
+    std::span<const Attribute> Attributes() const override { return {}; }
+    std::string_view VertexSource() const override { return {}; }
+    void Corners(std::span<const MeshQuad> quads, std::span<glm::vec3> corners) const override {
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            std::copy_n(_corners.begin() + 4 * quads[i].words[0], 4, corners.begin() + 4 * i);
+        }
+    }
+
+private:
+    std::vector<glm::vec3> _corners;
+};
+
+// The soup's triangles as quads, a fourth corner each: the triangles abc and cda, in two
+// submeshes.
+std::shared_ptr<Mesh> MakeQuadMesh(const std::vector<Triangle>& soup, std::mt19937& random,
+                                   std::unique_ptr<TableQuadFormat>& format,
+                                   std::vector<Triangle>& triangles) {
+    std::uniform_real_distribution<double> size(-1.0, 1.0);
+    std::vector<glm::vec3> corners;
+    for (const Triangle& t : soup) {
+        const glm::dvec3 d = t.a + glm::dvec3(size(random), size(random), size(random));
+        for (const glm::dvec3& corner : {t.a, t.b, t.c, d}) {
+            corners.push_back(glm::vec3(corner));
+        }
+        triangles.push_back({t.a, t.b, t.c});
+        triangles.push_back({t.c, glm::dvec3(glm::vec3(d)), t.a});
+    }
+    format = std::make_unique<TableQuadFormat>(corners);
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetQuadFormat(format.get());
+    mesh->SetSubMeshCount(2);
+    const std::size_t half = soup.size() / 2;
+    for (int subMesh = 0; subMesh < 2; ++subMesh) {
+        const std::size_t first = subMesh == 0 ? 0 : half;
+        const std::size_t count = subMesh == 0 ? half : soup.size() - half;
+        std::span<MeshQuad> quads = mesh->ResizeQuads(subMesh, count);
+        for (std::size_t i = 0; i < count; ++i) {
+            quads[i] = {{static_cast<std::uint32_t>(first + i), 0, 0, 0}};
+        }
+    }
+    return mesh;
+}
+
+// Rays through a triangle soup on a moved and stretched object against every triangle tried in
+// turn: the same nearest front face, except where a ray passes within rounding of an edge. The
+// soup as triangles of a plain mesh and as quads of a quad mesh.
+TEST(MeshGridRayTest, RaysThroughATriangleSoupMeetTheNearestFrontFace) {
+    for (const bool quads : {false, true}) {
+        SCOPED_TRACE(quads ? "quads" : "triangles");
+        std::mt19937 random(11);
+        std::vector<Triangle> soup = Soup(random);
+        std::unique_ptr<TableQuadFormat> format;
+        std::shared_ptr<Mesh> mesh;
+        if (quads) {
+            std::vector<Triangle> triangles;
+            mesh = MakeQuadMesh(soup, random, format, triangles);
+            soup = triangles;
+        } else {
+            mesh = MakeMesh(soup);
+        }
+        ExpectNearestFrontFaces(soup, mesh, random);
+    }
 }
 
 // A floor of two triangles 200 units wide, filed at its centre, and a small cube far from it.
