@@ -82,7 +82,7 @@ std::string TablesSource() {
         }
     }
     return fmt::format(
-        "const vec3 QuadCorners[{}] = vec3[]({});\nconst vec2 EdgeCorners[{}] = "
+        "const vec3 ShapeCorners[{}] = vec3[]({});\nconst vec2 EdgeCorners[{}] = "
         "vec2[]({});\n",
         corners.size(), fmt::join(corners, ", "), edges.size(), fmt::join(edges, ", "));
 }
@@ -96,7 +96,7 @@ void ReadVertex(int corner, out vec3 position, out vec4 color, out vec2 uv0, out
     uint shape = (inKey >> 9) & 31u;
     uint edges = (inKey >> 14) & 15u;
     vec3 at = vec3(float(block >> 6), float((block >> 3) & 7u), float(block & 7u));
-    position = QuadCorners[shape * 4u + uint(corner)] + at;
+    position = ShapeCorners[shape * 4u + uint(corner)] + at;
     float light = inLights[corner];
     color = vec4(light, light, light, 0.0);
     vec2 near = inTile + 0.001;
