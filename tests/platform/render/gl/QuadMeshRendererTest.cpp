@@ -195,16 +195,21 @@ std::vector<MeshQuad> Squares(int subMesh, int count, float z, std::uint8_t ligh
     std::vector<MeshQuad> quads;
     for (int i = 0; i < count; ++i) {
         const glm::vec3 corner(-7.0f + 3.0f * i, 0.5f * subMesh + (i % 2), z + i);
-        const auto shade = static_cast<std::uint8_t>(light - 20 * i);
+        const auto shade = static_cast<std::uint8_t>(light - 10 * i);
         quads.push_back(FloorQuads::Square(corner, 2 + i % 3, {shade, 90, 30, 255}));
     }
     return quads;
 }
 
+// Squares in both submeshes, the second's from 3 units further on and darker.
+void WriteSquares(Mesh& mesh, std::array<int, 2> counts, float z, std::uint8_t light) {
+    SetQuads(mesh, 0, Squares(0, counts[0], z, light));
+    SetQuads(mesh, 1, Squares(1, counts[1], z + 3, static_cast<std::uint8_t>(light - 40)));
+}
+
 TEST_F(QuadMeshRendererTest, DrawsTheSamePictureAsAPlainMeshOfTheSameTriangles) {
     Mesh quads = QuadMesh();
-    SetQuads(quads, 0, Squares(0, 5, -5, 250));
-    SetQuads(quads, 1, Squares(1, 4, -2, 200));
+    WriteSquares(quads, {5, 4}, -5, 250);
     Mesh plain;
     WritePlainCopy(quads, plain);
 
@@ -221,8 +226,7 @@ TEST_F(QuadMeshRendererTest, DrawsTheSamePictureAsAPlainMeshOfTheSameTriangles) 
 // A material is usually drawn on one kind of mesh, but the same frame can have both.
 TEST_F(QuadMeshRendererTest, TheSameMaterialsDrawPlainAndQuadMeshesInOneFrame) {
     Mesh quads = QuadMesh();
-    SetQuads(quads, 0, Squares(0, 4, -4, 250));
-    SetQuads(quads, 1, Squares(1, 3, -1, 200));
+    WriteSquares(quads, {4, 3}, -4, 250);
     Mesh plain;
     WritePlainCopy(quads, plain);
     // Over and beside the first copy, in no plane of it.
@@ -257,8 +261,7 @@ TEST_F(QuadMeshRendererTest, DrawsTheNewQuadsOfARewrittenMesh) {
         for (int step = 0; step < static_cast<int>(c.steps.size()); ++step) {
             SCOPED_TRACE(step);
             const auto light = static_cast<std::uint8_t>(250 - 40 * step);
-            SetQuads(quads, 0, Squares(0, c.steps[step][0], -5.0f + step, light));
-            SetQuads(quads, 1, Squares(1, c.steps[step][1], 1.0f - step, light));
+            WriteSquares(quads, c.steps[step], -5.0f + step, light);
             WritePlainCopy(quads, plain);
             const Image expected = DrawAlone(plain);
             EXPECT_EQ(DifferingPixels(DrawAlone(quads), expected), 0);
