@@ -19,7 +19,7 @@ bash scripts/build.sh build-check -DTARROWIND_WERROR=ON -DTARROWIND_SANITIZE=ON 
 echo "== Test"
 # LeakSanitizer's scan at exit can fault on the threads of Mesa's software renderer, so the
 # OpenGL tests run without the leak check; the other sanitizers stay on for them.
-gl_tests='^(RendererTest|RenderCommandTest|SceneRendererTest|UiRendererTest|CameraCaptureTest|CaptureScreenshotGlTest|MaterialShaderTest|ParticlePictureTest|ChunkQuadPictureTest|PlayerPicturesTest|PickaxePreviewTest|WindowTest|PlayWindowTest|NewPlayerRunTest)\.'
+gl_tests='^(RendererTest|QuadMeshRendererTest|RenderCommandTest|SceneRendererTest|UiRendererTest|CameraCaptureTest|CaptureScreenshotGlTest|MaterialShaderTest|ParticlePictureTest|ChunkQuadPictureTest|PlayerPicturesTest|PickaxePreviewTest|WindowTest|PlayWindowTest|NewPlayerRunTest)\.'
 ctest --test-dir build-check --output-on-failure -j "$jobs" -E "$gl_tests"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 \
     ctest --test-dir build-check --output-on-failure -j "$jobs" -R "$gl_tests"

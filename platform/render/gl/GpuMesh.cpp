@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <glm/common.hpp>
+#include <limits>
 
 #include "platform/render/Mesh.h"
 
@@ -17,15 +18,70 @@ void Append(std::vector<std::uintptr_t>& signature, std::span<const T> list) {
     signature.push_back(list.size());
 }
 
+GLenum Usage(bool stream) {
+    return stream ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+}
+
+// Uploads the lists of all submeshes one after another into the bound buffer; a range for
+// each, in elements.
+template <class ListOf>
+void UploadInTurn(GLenum target, int count, ListOf listOf, bool stream, unsigned vertexArray,
+                  std::vector<GpuMesh::Range>& ranges) {
+    ranges.clear();
+    std::size_t total = 0;
+    for (int subMesh = 0; subMesh < count; ++subMesh) {
+        const auto size = listOf(subMesh).size();
+        ranges.push_back({total, static_cast<int>(size), vertexArray});
+        total += size;
+    }
+    using Element = typename decltype(listOf(0))::value_type;
+    glBufferData(target, static_cast<GLsizeiptr>(total * sizeof(Element)), nullptr, Usage(stream));
+    for (int subMesh = 0; subMesh < count; ++subMesh) {
+        const auto list = listOf(subMesh);
+        glBufferSubData(target, static_cast<GLintptr>(ranges[subMesh].Offset * sizeof(Element)),
+                        static_cast<GLsizeiptr>(list.size_bytes()), list.data());
+    }
+}
+
+GLenum TypeOf(QuadFormat::Attribute::Type type) {
+    switch (type) {
+        case QuadFormat::Attribute::Type::Float:
+            return GL_FLOAT;
+        case QuadFormat::Attribute::Type::UnsignedByte:
+            return GL_UNSIGNED_BYTE;
+        case QuadFormat::Attribute::Type::UnsignedInt:
+            return GL_UNSIGNED_INT;
+    }
+    return GL_FLOAT;
+}
+
+// Once per instance, from the quad record at byte `first` of the bound buffer.
+void PointQuadAttribute(const QuadFormat::Attribute& attribute, std::size_t first) {
+    const auto* at = reinterpret_cast<const void*>(first + attribute.Offset);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(MeshQuad));
+    glEnableVertexAttribArray(attribute.Slot);
+    glVertexAttribDivisor(attribute.Slot, 1);
+    if (attribute.Integer) {
+        glVertexAttribIPointer(attribute.Slot, attribute.Components, TypeOf(attribute.Kind), stride,
+                               at);
+    } else {
+        glVertexAttribPointer(attribute.Slot, attribute.Components, TypeOf(attribute.Kind),
+                              attribute.Normalized ? GL_TRUE : GL_FALSE, stride, at);
+    }
+}
+
 }  // namespace
 
 GpuMesh::GpuMesh() {
     glGenVertexArrays(1, &_vertexArray);
     glGenBuffers(static_cast<GLsizei>(_buffers.size()), _buffers.data());
     glGenBuffers(1, &_indices);
+    glGenBuffers(1, &_quads);
 }
 
 GpuMesh::~GpuMesh() {
+    DeleteQuadArrays();
+    glDeleteBuffers(1, &_quads);
     glDeleteBuffers(1, &_indices);
     glDeleteBuffers(static_cast<GLsizei>(_buffers.size()), _buffers.data());
     glDeleteVertexArrays(1, &_vertexArray);
@@ -40,25 +96,37 @@ void GpuMesh::Update(const Mesh& mesh) {
     _uploaded = true;
 }
 
-void GpuMesh::Bind() const {
-    glBindVertexArray(_vertexArray);
+std::size_t GpuMesh::Draw(int subMesh) const {
+    const Range& range = _subMeshes[subMesh];
+    if (_quadFormat != nullptr) {
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, range.Count);
+        return 2 * static_cast<std::size_t>(range.Count);
+    }
+    glDrawElements(GL_TRIANGLES, range.Count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(range.Offset * sizeof(std::uint32_t)));
+    return static_cast<std::size_t>(range.Count / 3);
 }
 
 GpuMesh::Signature GpuMesh::SignatureOf(const Mesh& mesh) {
-    Signature signature;
+    Signature signature{reinterpret_cast<std::uintptr_t>(mesh.GetQuadFormat())};
     Append(signature, mesh.Vertices());
     Append(signature, mesh.Colors());
     Append(signature, mesh.UVs(0));
     Append(signature, mesh.UVs(1));
     for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
         Append(signature, mesh.Triangles(subMesh));
+        Append(signature, mesh.Quads(subMesh));
     }
     return signature;
 }
 
 // Compares without building a signature: this runs for every mesh every frame.
 bool GpuMesh::Matches(const Mesh& mesh) const {
-    std::size_t at = 0;
+    if (_signature.empty() ||
+        _signature[0] != reinterpret_cast<std::uintptr_t>(mesh.GetQuadFormat())) {
+        return false;
+    }
+    std::size_t at = 1;
     const auto same = [&](auto list) {
         const bool equal = at + 2 <= _signature.size() &&
                            _signature[at] == reinterpret_cast<std::uintptr_t>(list.data()) &&
@@ -71,7 +139,7 @@ bool GpuMesh::Matches(const Mesh& mesh) const {
         return false;
     }
     for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
-        if (!same(mesh.Triangles(subMesh))) {
+        if (!same(mesh.Triangles(subMesh)) || !same(mesh.Quads(subMesh))) {
             return false;
         }
     }
@@ -80,6 +148,18 @@ bool GpuMesh::Matches(const Mesh& mesh) const {
 
 void GpuMesh::Upload(const Mesh& mesh) {
     const bool stream = mesh.IsDynamic();
+    if (mesh.GetQuadFormat() != _quadFormat) {
+        DeleteQuadArrays();  // they point at the attributes of another format
+        _quadFormat = mesh.GetQuadFormat();
+    }
+    if (_quadFormat != nullptr) {
+        UploadQuads(mesh, stream);
+    } else {
+        UploadPlain(mesh, stream);
+    }
+}
+
+void GpuMesh::UploadPlain(const Mesh& mesh, bool stream) {
     glBindVertexArray(_vertexArray);
     const auto vertices = mesh.Vertices();
     const auto colors = mesh.Colors();
@@ -104,29 +184,46 @@ void GpuMesh::UploadAttribute(int slot, const void* data, std::size_t bytes, int
         return;
     }
     glBindBuffer(GL_ARRAY_BUFFER, _buffers[slot]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data,
-                 stream ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, Usage(stream));
     glEnableVertexAttribArray(slot);
     glVertexAttribPointer(slot, components, type, normalized ? GL_TRUE : GL_FALSE, 0, nullptr);
 }
 
 void GpuMesh::UploadIndices(const Mesh& mesh, bool stream) {
-    _subMeshes.clear();
-    std::size_t total = 0;
-    for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
-        const auto count = mesh.Triangles(subMesh).size();
-        _subMeshes.push_back({total, static_cast<int>(count)});
-        total += count;
-    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(std::uint32_t)),
-                 nullptr, stream ? GL_STREAM_DRAW : GL_STATIC_DRAW);
-    for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
-        const auto triangles = mesh.Triangles(subMesh);
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER,
-                        static_cast<GLintptr>(_subMeshes[subMesh].Offset * sizeof(std::uint32_t)),
-                        static_cast<GLsizeiptr>(triangles.size_bytes()), triangles.data());
+    UploadInTurn(
+        GL_ELEMENT_ARRAY_BUFFER, mesh.SubMeshCount(),
+        [&](int subMesh) { return mesh.Triangles(subMesh); }, stream, _vertexArray, _subMeshes);
+}
+
+void GpuMesh::UploadQuads(const Mesh& mesh, bool stream) {
+    glBindBuffer(GL_ARRAY_BUFFER, _quads);
+    UploadInTurn(
+        GL_ARRAY_BUFFER, mesh.SubMeshCount(), [&](int subMesh) { return mesh.Quads(subMesh); },
+        stream, 0, _subMeshes);
+    PointQuadArrays();
+    ComputeQuadBounds(mesh);
+}
+
+void GpuMesh::PointQuadArrays() {
+    while (_quadArrays.size() < _subMeshes.size()) {
+        unsigned vertexArray = 0;
+        glGenVertexArrays(1, &vertexArray);
+        _quadArrays.push_back(vertexArray);
     }
+    for (std::size_t subMesh = 0; subMesh < _subMeshes.size(); ++subMesh) {
+        Range& range = _subMeshes[subMesh];
+        range.VertexArray = _quadArrays[subMesh];
+        glBindVertexArray(range.VertexArray);
+        for (const QuadFormat::Attribute& attribute : _quadFormat->Attributes()) {
+            PointQuadAttribute(attribute, range.Offset * sizeof(MeshQuad));
+        }
+    }
+}
+
+void GpuMesh::DeleteQuadArrays() {
+    glDeleteVertexArrays(static_cast<GLsizei>(_quadArrays.size()), _quadArrays.data());
+    _quadArrays.clear();
 }
 
 void GpuMesh::ComputeBounds(const Mesh& mesh) {
@@ -136,6 +233,24 @@ void GpuMesh::ComputeBounds(const Mesh& mesh) {
     for (const glm::vec3& vertex : vertices) {
         _min = glm::min(_min, vertex);
         _max = glm::max(_max, vertex);
+    }
+}
+
+void GpuMesh::ComputeQuadBounds(const Mesh& mesh) {
+    _min = glm::vec3(std::numeric_limits<float>::max());
+    _max = -_min;
+    std::array<glm::vec3, 4> corners;
+    for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
+        for (const MeshQuad& quad : mesh.Quads(subMesh)) {
+            _quadFormat->Corners(std::span(&quad, 1), corners);
+            for (const glm::vec3& corner : corners) {
+                _min = glm::min(_min, corner);
+                _max = glm::max(_max, corner);
+            }
+        }
+    }
+    if (_min.x > _max.x) {
+        _min = _max = glm::vec3(0.0f);
     }
 }
 

@@ -7,17 +7,21 @@
 
 namespace Platform {
 class Mesh;
-}
+class QuadFormat;
+}  // namespace Platform
 
 namespace Platform::GL {
 
-// The buffers of one Mesh on the GPU: one vertex buffer per list, one index buffer holding
-// every submesh in turn. Needs a current context.
+// The buffers of one Mesh on the GPU. A plain mesh has one vertex buffer per list and one index
+// buffer holding every submesh in turn; a quad mesh one buffer of quad records holding every
+// submesh in turn, read once per instance. OpenGL 3.3 has no base instance, so each submesh of
+// a quad mesh has its own vertex array pointing at its records. Needs a current context.
 class GpuMesh {
 public:
     struct Range {
-        std::size_t Offset;  // in indices
-        int Count;
+        std::size_t Offset;  // in indices, or in quads for a quad mesh
+        int Count;           // indices, or quads
+        unsigned VertexArray;
     };
 
     GpuMesh();
@@ -27,9 +31,12 @@ public:
 
     // Uploads again when the mesh's lists changed size or storage, every time for a dynamic mesh.
     void Update(const Mesh& mesh);
-    void Bind() const;
+    // The format of the quads uploaded; null for a plain mesh.
+    const QuadFormat* GetQuadFormat() const { return _quadFormat; }
     const std::vector<Range>& SubMeshes() const { return _subMeshes; }
-    // Object-space bounds of the vertices.
+    // Draws a submesh with its range's vertex array bound; gives the triangles drawn.
+    std::size_t Draw(int subMesh) const;
+    // Object-space bounds of the vertices or quad corners.
     const glm::vec3& BoundsMin() const { return _min; }
     const glm::vec3& BoundsMax() const { return _max; }
 
@@ -39,14 +46,23 @@ private:
     static Signature SignatureOf(const Mesh& mesh);
     bool Matches(const Mesh& mesh) const;
     void Upload(const Mesh& mesh);
+    void UploadPlain(const Mesh& mesh, bool stream);
     void UploadAttribute(int slot, const void* data, std::size_t bytes, int components,
                          unsigned type, bool normalized, bool stream);
     void UploadIndices(const Mesh& mesh, bool stream);
+    void UploadQuads(const Mesh& mesh, bool stream);
+    void PointQuadArrays();
+    void DeleteQuadArrays();
     void ComputeBounds(const Mesh& mesh);
+    void ComputeQuadBounds(const Mesh& mesh);
 
     unsigned _vertexArray = 0;
     std::array<unsigned, 4> _buffers{};
     unsigned _indices = 0;
+    unsigned _quads = 0;
+    const QuadFormat* _quadFormat = nullptr;
+    // One a submesh, kept when the submesh count falls.
+    std::vector<unsigned> _quadArrays;
     std::vector<Range> _subMeshes;
     glm::vec3 _min{0.0f};
     glm::vec3 _max{0.0f};

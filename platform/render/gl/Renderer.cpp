@@ -85,6 +85,19 @@ bool IsFrameValue(std::string_view name) {
            name == "_ObjectToWorld";
 }
 
+// No vertices, or no quads in any submesh.
+bool IsEmpty(const Mesh& mesh) {
+    if (mesh.GetQuadFormat() == nullptr) {
+        return mesh.Vertices().empty();
+    }
+    for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
+        if (!mesh.Quads(subMesh).empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Meshes left out of the lists keep their GPU copy for this many frames.
 constexpr unsigned KeepMeshFrames = 60;
 
@@ -141,7 +154,7 @@ void Renderer::Cull(const Camera& camera, std::span<const DrawItem> items) {
     const glm::vec3 eye = camera.GetTransform().Position();
     const glm::vec3 forward = camera.GetTransform().Forward();
     for (const DrawItem& item : items) {
-        if (item.Geometry == nullptr || item.Geometry->Vertices().empty()) {
+        if (item.Geometry == nullptr || IsEmpty(*item.Geometry)) {
             continue;
         }
         GpuMesh& buffers = BuffersFor(*item.Geometry);
@@ -175,7 +188,7 @@ void Renderer::Gather() {
             if (material == nullptr || subMeshes[subMesh].Count == 0) {
                 continue;
             }
-            ShaderVariants::Slot& slot = _variants.For(*material);
+            ShaderVariants::Slot& slot = _variants.For(*material, visible.Buffers->GetQuadFormat());
             if (slot.Program == nullptr) {
                 continue;
             }
@@ -261,7 +274,7 @@ void Renderer::Submit() {
     const ShaderProgram* program = nullptr;
     int state = -1;
     const glm::mat4* objectToWorld = nullptr;
-    const GpuMesh* buffers = nullptr;
+    unsigned vertexArray = 0;
     int objectToWorldLocation = -1;
     bool blending = false;
     bool culling = false;
@@ -298,15 +311,13 @@ void Renderer::Submit() {
             objectToWorld = draw.ObjectToWorld;
             glUniformMatrix4fv(objectToWorldLocation, 1, GL_FALSE, glm::value_ptr(*objectToWorld));
         }
-        if (draw.Buffers != buffers) {
-            buffers = draw.Buffers;
-            buffers->Bind();
+        const unsigned drawnArray = draw.Buffers->SubMeshes()[draw.SubMesh].VertexArray;
+        if (drawnArray != vertexArray) {
+            vertexArray = drawnArray;
+            glBindVertexArray(vertexArray);
         }
-        const GpuMesh::Range& range = buffers->SubMeshes()[draw.SubMesh];
-        glDrawElements(GL_TRIANGLES, range.Count, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(range.Offset * sizeof(std::uint32_t)));
+        _stats.Triangles += draw.Buffers->Draw(draw.SubMesh);
         ++_stats.DrawCalls;
-        _stats.Triangles += static_cast<std::size_t>(range.Count / 3);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

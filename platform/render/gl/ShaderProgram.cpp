@@ -3,7 +3,10 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <initializer_list>
 #include <stdexcept>
+
+#include "platform/render/QuadFormat.h"
 
 namespace Platform::GL {
 namespace {
@@ -19,12 +22,16 @@ std::string Preamble(const ShaderSource& source, const std::vector<std::string>&
     return text;
 }
 
-unsigned Compile(GLenum stage, const std::string& preamble, std::string_view body,
+unsigned Compile(GLenum stage, std::initializer_list<std::string_view> parts,
                  std::string_view name) {
     const unsigned shader = glCreateShader(stage);
-    const GLchar* parts[] = {preamble.c_str(), body.data()};
-    const GLint lengths[] = {static_cast<GLint>(preamble.size()), static_cast<GLint>(body.size())};
-    glShaderSource(shader, 2, parts, lengths);
+    std::vector<const GLchar*> texts;
+    std::vector<GLint> lengths;
+    for (const std::string_view part : parts) {
+        texts.push_back(part.data());
+        lengths.push_back(static_cast<GLint>(part.size()));
+    }
+    glShaderSource(shader, static_cast<GLsizei>(texts.size()), texts.data(), lengths.data());
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -37,13 +44,26 @@ unsigned Compile(GLenum stage, const std::string& preamble, std::string_view bod
     return shader;
 }
 
+unsigned CompileVertex(const ShaderSource& source, const std::string& preamble,
+                       const QuadFormat* quads) {
+    if (quads == nullptr) {
+        return Compile(GL_VERTEX_SHADER, {preamble, source.Vertex}, source.Name);
+    }
+    if (source.QuadVertex.empty()) {
+        throw std::runtime_error(fmt::format("shader {} does not draw quad meshes", source.Name));
+    }
+    return Compile(GL_VERTEX_SHADER, {preamble, quads->VertexSource(), source.QuadVertex},
+                   source.Name);
+}
+
 }  // namespace
 
-ShaderProgram::ShaderProgram(const ShaderSource& source, const std::vector<std::string>& keywords)
+ShaderProgram::ShaderProgram(const ShaderSource& source, const std::vector<std::string>& keywords,
+                             const QuadFormat* quads)
     : _queue(source.Queue), _cullBackFaces(source.CullBackFaces) {
     const std::string preamble = Preamble(source, keywords);
-    const unsigned vertex = Compile(GL_VERTEX_SHADER, preamble, source.Vertex, source.Name);
-    const unsigned fragment = Compile(GL_FRAGMENT_SHADER, preamble, source.Fragment, source.Name);
+    const unsigned vertex = CompileVertex(source, preamble, quads);
+    const unsigned fragment = Compile(GL_FRAGMENT_SHADER, {preamble, source.Fragment}, source.Name);
     _program = glCreateProgram();
     glAttachShader(_program, vertex);
     glAttachShader(_program, fragment);

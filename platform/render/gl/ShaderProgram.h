@@ -6,10 +6,15 @@
 
 #include "platform/render/gl/ShaderSource.h"
 
+namespace Platform {
+class QuadFormat;
+}
+
 namespace Platform::GL {
 
-// One linked variant of a material shader: the source with its keywords defined. Needs a
-// current context; throws std::runtime_error with the compiler's log when the GLSL fails.
+// One linked variant of a material shader: the source with its keywords defined, for plain
+// meshes or for the quad meshes of one format. Needs a current context; throws
+// std::runtime_error with the compiler's log when the GLSL fails.
 class ShaderProgram {
 public:
     struct Uniform {
@@ -18,7 +23,9 @@ public:
         unsigned Type;  // GL_FLOAT, GL_FLOAT_VEC4, GL_SAMPLER_2D, ...
     };
 
-    ShaderProgram(const ShaderSource& source, const std::vector<std::string>& keywords);
+    // `quads` null: the variant for plain meshes.
+    ShaderProgram(const ShaderSource& source, const std::vector<std::string>& keywords,
+                  const QuadFormat* quads = nullptr);
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;

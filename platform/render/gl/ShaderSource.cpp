@@ -6,12 +6,8 @@
 namespace Platform::GL {
 namespace {
 
-// Attribute slots match GpuMesh: position, colour, uv0, uv1.
-constexpr std::string_view WorldVertex = R"(
-layout(location = 0) in vec3 inPosition;
-layout(location = 1) in vec4 inColor;
-layout(location = 2) in vec2 inUV0;
-layout(location = 3) in vec2 inUV1;
+// The world shaders' vertex stage after its inputs: places the vertex and hands its values on.
+constexpr std::string_view WorldVertexBody = R"(
 uniform mat4 _ObjectToWorld;
 uniform mat4 _WorldToClip;
 uniform vec3 _CameraPosition;
@@ -22,16 +18,41 @@ out vec4 vColor;
 out vec2 vUV0;
 out vec2 vUV1;
 out vec3 vOffset;
-void main() {
-    vec4 world = _ObjectToWorld * vec4(inPosition, 1.0);
+void WriteVertex(vec3 position, vec4 color, vec2 uv0, vec2 uv1) {
+    vec4 world = _ObjectToWorld * vec4(position, 1.0);
     vec3 offset = world.xyz - _CameraPosition;
     // The horizon bends down with the square of the distance.
     world.y -= _Curvature * dot(offset.xz, offset.xz);
     vOffset = offset;
-    vColor = inColor;
-    vUV0 = inUV0 * _MainTex_ST.xy + _MainTex_ST.zw;
-    vUV1 = inUV1;
+    vColor = color;
+    vUV0 = uv0 * _MainTex_ST.xy + _MainTex_ST.zw;
+    vUV1 = uv1;
     gl_Position = _WorldToClip * world;
+}
+)";
+
+// Attribute slots match GpuMesh: position, colour, uv0, uv1.
+constexpr std::string_view PlainVertexMain = R"(
+layout(location = 0) in vec3 inPosition;
+layout(location = 1) in vec4 inColor;
+layout(location = 2) in vec2 inUV0;
+layout(location = 3) in vec2 inUV1;
+void main() {
+    WriteVertex(inPosition, inColor, inUV0, inUV1);
+}
+)";
+
+// One instance a quad, six vertices: the triangles v1 v2 v3 and v3 v4 v1. Follows the quad
+// format's source, which defines ReadVertex.
+constexpr std::string_view QuadVertexMain = R"(
+const int QuadCorners[6] = int[6](0, 1, 2, 2, 3, 0);
+void main() {
+    vec3 position;
+    vec4 color;
+    vec2 uv0;
+    vec2 uv1;
+    ReadVertex(QuadCorners[gl_VertexID], position, color, uv0, uv1);
+    WriteVertex(position, color, uv0, uv1);
 }
 )";
 
@@ -173,23 +194,29 @@ void main() {
 }
 )";
 
+const std::string WorldVertex = std::string(WorldVertexBody) + std::string(PlainVertexMain);
+const std::string QuadWorldVertex = std::string(WorldVertexBody) + std::string(QuadVertexMain);
 const std::string FoggedVoxelFragment = std::string(FogFragment) + std::string(VoxelFragment);
 const std::string FoggedModelFragment = std::string(FogFragment) + std::string(ModelFragment);
 
+// A shader of the world: draws plain and quad meshes.
+ShaderSource World(std::string_view name, std::string_view variant, std::string_view fragment,
+                   RenderQueue queue, bool cullBackFaces = false) {
+    return {name, variant, WorldVertex, fragment, queue, cullBackFaces, QuadWorldVertex};
+}
+
 const std::array<ShaderSource, 11> Sources = {{
-    {"VoxelOpaque", "", WorldVertex, FoggedVoxelFragment, RenderQueue::Opaque, true},
-    {"VoxelCutout", "VOXEL_CUTOUT", WorldVertex, FoggedVoxelFragment, RenderQueue::Cutout},
-    {"VoxelTransparent", "VOXEL_TRANSPARENT", WorldVertex, FoggedVoxelFragment,
-     RenderQueue::Transparent},
-    {"Model", "", WorldVertex, FoggedModelFragment, RenderQueue::Opaque},
-    {"ModelCutout", "MODEL_CUTOUT", WorldVertex, FoggedModelFragment, RenderQueue::Cutout},
-    {"ModelTransparent", "MODEL_TRANSPARENT", WorldVertex, FoggedModelFragment,
-     RenderQueue::Transparent, true},
-    {"BlockParticle", "SHADER_PARTICLE", WorldVertex, FoggedModelFragment, RenderQueue::Opaque},
-    {"Shadow", "SHADER_SHADOW", WorldVertex, FoggedModelFragment, RenderQueue::Transparent},
-    {"EnergyField", "SHADER_ENERGY_FIELD", WorldVertex, FoggedModelFragment,
-     RenderQueue::Transparent},
-    {"Highlight", "", WorldVertex, HighlightFragment, RenderQueue::Transparent, true},
+    World("VoxelOpaque", "", FoggedVoxelFragment, RenderQueue::Opaque, true),
+    World("VoxelCutout", "VOXEL_CUTOUT", FoggedVoxelFragment, RenderQueue::Cutout),
+    World("VoxelTransparent", "VOXEL_TRANSPARENT", FoggedVoxelFragment, RenderQueue::Transparent),
+    World("Model", "", FoggedModelFragment, RenderQueue::Opaque),
+    World("ModelCutout", "MODEL_CUTOUT", FoggedModelFragment, RenderQueue::Cutout),
+    World("ModelTransparent", "MODEL_TRANSPARENT", FoggedModelFragment, RenderQueue::Transparent,
+          true),
+    World("BlockParticle", "SHADER_PARTICLE", FoggedModelFragment, RenderQueue::Opaque),
+    World("Shadow", "SHADER_SHADOW", FoggedModelFragment, RenderQueue::Transparent),
+    World("EnergyField", "SHADER_ENERGY_FIELD", FoggedModelFragment, RenderQueue::Transparent),
+    World("Highlight", "", HighlightFragment, RenderQueue::Transparent, true),
     {"Skydome", "", SkyVertex, SkyFragment, RenderQueue::Opaque},
 }};
 

@@ -16,6 +16,9 @@ struct ShaderSource {
     RenderQueue Queue;
     // For closed surfaces whose faces point out, as solid blocks: their back faces never show.
     bool CullBackFaces = false;
+    // The vertex stage for quad meshes, after the quad format's source: takes each corner's
+    // values from its ReadVertex. Empty for a shader that draws no quad meshes.
+    std::string_view QuadVertex = {};
 };
 
 // By material shader name ("VoxelOpaque", "Skydome", ...); null for a name it does not know.

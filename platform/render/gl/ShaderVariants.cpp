@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
+#include "platform/render/QuadFormat.h"
 #include "platform/render/ShaderGlobals.h"
 
 namespace Platform::GL {
@@ -29,8 +30,13 @@ void ShaderVariants::BeginFrame() {
     }
 }
 
-ShaderVariants::Slot& ShaderVariants::For(const Material& material) {
-    Choice& choice = _choices[&material];
+std::size_t ShaderVariants::UseHash::operator()(const Use& use) const {
+    const std::hash<const void*> hash;
+    return hash(use.Drawn) ^ (hash(use.Quads) << 1);
+}
+
+ShaderVariants::Slot& ShaderVariants::For(const Material& material, const QuadFormat* quads) {
+    Choice& choice = _choices[{&material, quads}];
     if (choice.Frame == _frame) {
         return choice.Used;
     }
@@ -45,7 +51,7 @@ ShaderVariants::Slot& ShaderVariants::For(const Material& material) {
     if (!Matches(choice, source)) {
         choice.Source = source;
         choice.Keywords.assign(_keywords.begin(), _keywords.end());
-        choice.Used.Program = ProgramFor(*source);
+        choice.Used.Program = ProgramFor(*source, quads);
     }
     return choice.Used;
 }
@@ -65,19 +71,25 @@ bool ShaderVariants::Matches(const Choice& choice, const ShaderSource* source) c
                                                  _keywords.begin(), _keywords.end());
 }
 
-// Builds the variant for the keywords collected last; a failed build is logged once.
-const ShaderProgram* ShaderVariants::ProgramFor(const ShaderSource& source) {
+// Builds the variant for the keywords collected last; a failed build is logged once. Formats
+// with the same source share their variants.
+const ShaderProgram* ShaderVariants::ProgramFor(const ShaderSource& source,
+                                                const QuadFormat* quads) {
     _key = source.Name;
     for (const std::string_view keyword : _keywords) {
         _key += ' ';
         _key += keyword;
+    }
+    if (quads != nullptr) {
+        _key += '\n';
+        _key += quads->VertexSource();
     }
     auto found = _programs.find(_key);
     if (found == _programs.end()) {
         std::unique_ptr<ShaderProgram> program;
         try {
             program = std::make_unique<ShaderProgram>(
-                source, std::vector<std::string>(_keywords.begin(), _keywords.end()));
+                source, std::vector<std::string>(_keywords.begin(), _keywords.end()), quads);
         } catch (const std::exception& e) {
             Log::Error("{}", e.what());
         }

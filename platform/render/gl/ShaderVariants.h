@@ -11,16 +11,18 @@
 
 namespace Platform {
 class Material;
-}
+class QuadFormat;
+}  // namespace Platform
 
 namespace Platform::GL {
 
-// The linked variants of the material shaders, one per shader and keyword set, and each
-// material's choice among them. A choice is checked again in every frame that uses the
-// material, without allocating while the shader and the keywords stay the same.
+// The linked variants of the material shaders, one per shader, keyword set and mesh kind (plain,
+// or quads of one format), and each material's choice among them for each mesh kind it is drawn
+// on. A choice is checked again in every frame that uses it, without allocating while the
+// shader and the keywords stay the same.
 class ShaderVariants {
 public:
-    // What a frame knows of one material.
+    // What a frame knows of one material on one kind of mesh.
     struct Slot {
         const ShaderProgram* Program = nullptr;  // null when the variant does not build
         int FrameState = -1;                     // the renderer's; -1 at the first use a frame
@@ -28,11 +30,19 @@ public:
 
     // Starts a frame: forgets the materials that were not used for a while.
     void BeginFrame();
-    // The material's variant: its shader (or "Model" for a name no shader has) with its own
-    // keywords and the enabled global ones.
-    Slot& For(const Material& material);
+    // The material's variant for plain meshes (`quads` null) or the quads of a format: its shader
+    // (or "Model" for a name no shader has) with its own keywords and the enabled global ones.
+    Slot& For(const Material& material, const QuadFormat* quads);
 
 private:
+    struct Use {
+        const Material* Drawn;
+        const QuadFormat* Quads;
+        bool operator==(const Use&) const = default;
+    };
+    struct UseHash {
+        std::size_t operator()(const Use& use) const;
+    };
     struct Choice {
         const ShaderSource* Source = nullptr;
         std::vector<std::string> Keywords;
@@ -42,10 +52,10 @@ private:
 
     void CollectKeywords(const Material& material);
     bool Matches(const Choice& choice, const ShaderSource* source) const;
-    const ShaderProgram* ProgramFor(const ShaderSource& source);
+    const ShaderProgram* ProgramFor(const ShaderSource& source, const QuadFormat* quads);
 
     std::map<std::string, std::unique_ptr<ShaderProgram>, std::less<>> _programs;
-    std::unordered_map<const Material*, Choice> _choices;
+    std::unordered_map<Use, Choice, UseHash> _choices;
     std::vector<std::string_view> _keywords;  // of the material being looked at, sorted
     std::string _key;
     unsigned _frame = 0;
