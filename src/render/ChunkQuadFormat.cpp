@@ -46,14 +46,6 @@ glm::vec3 BlockOffset(int block) {
             static_cast<float>(block & 7)};
 }
 
-using Type = Platform::QuadFormat::Attribute::Type;
-
-constexpr std::array<Platform::QuadFormat::Attribute, 3> QuadAttributes = {{
-    {0, 2, Type::Float, false, false, 0},
-    {1, 4, Type::UnsignedByte, false, true, 8},
-    {2, 1, Type::UnsignedInt, true, false, 12},
-}};
-
 // A float literal that reads back as the same float.
 std::string Literal(float value) {
     return fmt::format("{:.9g}", value);
@@ -88,19 +80,18 @@ std::string TablesSource() {
 }
 
 constexpr std::string_view ReadVertexSource = R"(
-layout(location = 0) in vec2 inTile;
-layout(location = 1) in vec4 inLights;
-layout(location = 2) in uint inKey;
-void ReadVertex(int corner, out vec3 position, out vec4 color, out vec2 uv0, out vec2 uv1) {
-    uint block = inKey & 511u;
-    uint shape = (inKey >> 9) & 31u;
-    uint edges = (inKey >> 14) & 15u;
+void ReadVertex(uvec4 quad, int corner, out vec3 position, out vec4 color, out vec2 uv0,
+                out vec2 uv1) {
+    uint block = quad.w & 511u;
+    uint shape = (quad.w >> 9) & 31u;
+    uint edges = (quad.w >> 14) & 15u;
     vec3 at = vec3(float(block >> 6), float((block >> 3) & 7u), float(block & 7u));
     position = ShapeCorners[shape * 4u + uint(corner)] + at;
-    float light = inLights[corner];
+    float light = float((quad.z >> (8 * corner)) & 255u) / 255.0;
     color = vec4(light, light, light, 0.0);
-    vec2 near = inTile + 0.001;
-    vec2 far = (inTile + 0.125) + -0.001;
+    vec2 tile = uintBitsToFloat(quad.xy);
+    vec2 near = tile + 0.001;
+    vec2 far = (tile + 0.125) + -0.001;
     uv0 = vec2(corner >= 2 ? far.x : near.x, corner == 1 || corner == 2 ? far.y : near.y);
     uv1 = EdgeCorners[edges * 4u + uint(corner)];
 }
@@ -134,10 +125,6 @@ ChunkQuadFormat::Vertices ChunkQuadFormat::VerticesOf(const ChunkQuad& quad) {
 
 const std::array<glm::vec2, 4>& ChunkQuadFormat::EdgeCoordinates(int flags) {
     return EdgeCoordinatesTable[flags];
-}
-
-std::span<const Platform::QuadFormat::Attribute> ChunkQuadFormat::Attributes() const {
-    return QuadAttributes;
 }
 
 void ChunkQuadFormat::Corners(std::span<const Platform::MeshQuad> quads,

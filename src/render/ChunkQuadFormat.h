@@ -33,7 +33,6 @@ public:
     // The edge coordinates of v1..v4 for edge flags 0..15.
     static const std::array<glm::vec2, 4>& EdgeCoordinates(int flags);
 
-    std::span<const Attribute> Attributes() const override;
     std::string_view VertexSource() const override { return _vertexSource; }
     void Corners(std::span<const Platform::MeshQuad> quads,
                  std::span<glm::vec3> corners) const override;

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <glm/common.hpp>
 #include <limits>
 
@@ -43,31 +44,14 @@ void UploadInTurn(GLenum target, int count, ListOf listOf, bool stream, unsigned
     }
 }
 
-GLenum TypeOf(QuadFormat::Attribute::Type type) {
-    switch (type) {
-        case QuadFormat::Attribute::Type::Float:
-            return GL_FLOAT;
-        case QuadFormat::Attribute::Type::UnsignedByte:
-            return GL_UNSIGNED_BYTE;
-        case QuadFormat::Attribute::Type::UnsignedInt:
-            return GL_UNSIGNED_INT;
+// n, n + 1, n + 2, n + 2, n + 3, n for each quad's first vertex n.
+std::vector<std::uint32_t> QuadIndices(std::size_t quads) {
+    std::vector<std::uint32_t> indices;
+    indices.reserve(6 * quads);
+    for (std::uint32_t n = 0; n < 4 * quads; n += 4) {
+        indices.insert(indices.end(), {n, n + 1, n + 2, n + 2, n + 3, n});
     }
-    return GL_FLOAT;
-}
-
-// Once per instance, from the quad record at byte `first` of the bound buffer.
-void PointQuadAttribute(const QuadFormat::Attribute& attribute, std::size_t first) {
-    const auto* at = reinterpret_cast<const void*>(first + attribute.Offset);
-    constexpr auto stride = static_cast<GLsizei>(sizeof(MeshQuad));
-    glEnableVertexAttribArray(attribute.Slot);
-    glVertexAttribDivisor(attribute.Slot, 1);
-    if (attribute.Integer) {
-        glVertexAttribIPointer(attribute.Slot, attribute.Components, TypeOf(attribute.Kind), stride,
-                               at);
-    } else {
-        glVertexAttribPointer(attribute.Slot, attribute.Components, TypeOf(attribute.Kind),
-                              attribute.Normalized ? GL_TRUE : GL_FALSE, stride, at);
-    }
+    return indices;
 }
 
 }  // namespace
@@ -77,10 +61,15 @@ GpuMesh::GpuMesh() {
     glGenBuffers(static_cast<GLsizei>(_buffers.size()), _buffers.data());
     glGenBuffers(1, &_indices);
     glGenBuffers(1, &_quads);
+    glGenBuffers(1, &_quadIndices);
+    glGenVertexArrays(1, &_quadArray);
+    glGenTextures(1, &_quadTexture);
 }
 
 GpuMesh::~GpuMesh() {
-    DeleteQuadArrays();
+    glDeleteTextures(1, &_quadTexture);
+    glDeleteVertexArrays(1, &_quadArray);
+    glDeleteBuffers(1, &_quadIndices);
     glDeleteBuffers(1, &_quads);
     glDeleteBuffers(1, &_indices);
     glDeleteBuffers(static_cast<GLsizei>(_buffers.size()), _buffers.data());
@@ -99,7 +88,10 @@ void GpuMesh::Update(const Mesh& mesh) {
 std::size_t GpuMesh::Draw(int subMesh) const {
     const Range& range = _subMeshes[subMesh];
     if (_quadFormat != nullptr) {
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, range.Count);
+        glActiveTexture(GL_TEXTURE0 + QuadRecordUnit);
+        glBindTexture(GL_TEXTURE_BUFFER, _quadTexture);
+        glDrawElementsBaseVertex(GL_TRIANGLES, 6 * range.Count, GL_UNSIGNED_INT, nullptr,
+                                 static_cast<GLint>(4 * range.Offset));
         return 2 * static_cast<std::size_t>(range.Count);
     }
     glDrawElements(GL_TRIANGLES, range.Count, GL_UNSIGNED_INT,
@@ -148,10 +140,7 @@ bool GpuMesh::Matches(const Mesh& mesh) const {
 
 void GpuMesh::Upload(const Mesh& mesh) {
     const bool stream = mesh.IsDynamic();
-    if (mesh.GetQuadFormat() != _quadFormat) {
-        DeleteQuadArrays();  // they point at the attributes of another format
-        _quadFormat = mesh.GetQuadFormat();
-    }
+    _quadFormat = mesh.GetQuadFormat();
     if (_quadFormat != nullptr) {
         UploadQuads(mesh, stream);
     } else {
@@ -197,33 +186,32 @@ void GpuMesh::UploadIndices(const Mesh& mesh, bool stream) {
 }
 
 void GpuMesh::UploadQuads(const Mesh& mesh, bool stream) {
-    glBindBuffer(GL_ARRAY_BUFFER, _quads);
+    glBindBuffer(GL_TEXTURE_BUFFER, _quads);
     UploadInTurn(
-        GL_ARRAY_BUFFER, mesh.SubMeshCount(), [&](int subMesh) { return mesh.Quads(subMesh); },
-        stream, 0, _subMeshes);
-    PointQuadArrays();
+        GL_TEXTURE_BUFFER, mesh.SubMeshCount(), [&](int subMesh) { return mesh.Quads(subMesh); },
+        stream, _quadArray, _subMeshes);
+    glBindTexture(GL_TEXTURE_BUFFER, _quadTexture);
+    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32UI, _quads);
+    int most = 0;
+    for (const Range& range : _subMeshes) {
+        most = std::max(most, range.Count);
+    }
+    ReserveQuadIndices(static_cast<std::size_t>(most));
     ComputeQuadBounds(mesh);
 }
 
-void GpuMesh::PointQuadArrays() {
-    while (_quadArrays.size() < _subMeshes.size()) {
-        unsigned vertexArray = 0;
-        glGenVertexArrays(1, &vertexArray);
-        _quadArrays.push_back(vertexArray);
+// Every submesh draws from the start of one index list, its first quad given as the base vertex.
+void GpuMesh::ReserveQuadIndices(std::size_t quads) {
+    if (quads <= _quadIndexCapacity) {
+        return;
     }
-    for (std::size_t subMesh = 0; subMesh < _subMeshes.size(); ++subMesh) {
-        Range& range = _subMeshes[subMesh];
-        range.VertexArray = _quadArrays[subMesh];
-        glBindVertexArray(range.VertexArray);
-        for (const QuadFormat::Attribute& attribute : _quadFormat->Attributes()) {
-            PointQuadAttribute(attribute, range.Offset * sizeof(MeshQuad));
-        }
-    }
-}
-
-void GpuMesh::DeleteQuadArrays() {
-    glDeleteVertexArrays(static_cast<GLsizei>(_quadArrays.size()), _quadArrays.data());
-    _quadArrays.clear();
+    const std::vector<std::uint32_t> indices = QuadIndices(quads);
+    glBindVertexArray(_quadArray);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    _quadIndexCapacity = quads;
 }
 
 void GpuMesh::ComputeBounds(const Mesh& mesh) {

@@ -13,11 +13,14 @@ class QuadFormat;
 namespace Platform::GL {
 
 // The buffers of one Mesh on the GPU. A plain mesh has one vertex buffer per list and one index
-// buffer holding every submesh in turn; a quad mesh one buffer of quad records holding every
-// submesh in turn, read once per instance. OpenGL 3.3 has no base instance, so each submesh of
-// a quad mesh has its own vertex array pointing at its records. Needs a current context.
+// buffer holding every submesh in turn; a quad mesh one buffer texture of quad records holding
+// every submesh in turn, fetched by the vertex program for each corner, and one index list of
+// the quad pattern as long as its largest submesh. Needs a current context.
 class GpuMesh {
 public:
+    // The texture unit of a quad mesh's records while it is drawn.
+    static constexpr int QuadRecordUnit = 15;
+
     struct Range {
         std::size_t Offset;  // in indices, or in quads for a quad mesh
         int Count;           // indices, or quads
@@ -51,8 +54,7 @@ private:
                          unsigned type, bool normalized, bool stream);
     void UploadIndices(const Mesh& mesh, bool stream);
     void UploadQuads(const Mesh& mesh, bool stream);
-    void PointQuadArrays();
-    void DeleteQuadArrays();
+    void ReserveQuadIndices(std::size_t quads);
     void ComputeBounds(const Mesh& mesh);
     void ComputeQuadBounds(const Mesh& mesh);
 
@@ -60,9 +62,11 @@ private:
     std::array<unsigned, 4> _buffers{};
     unsigned _indices = 0;
     unsigned _quads = 0;
+    unsigned _quadTexture = 0;
+    unsigned _quadIndices = 0;
+    unsigned _quadArray = 0;
+    std::size_t _quadIndexCapacity = 0;  // quads
     const QuadFormat* _quadFormat = nullptr;
-    // One a submesh, kept when the submesh count falls.
-    std::vector<unsigned> _quadArrays;
     std::vector<Range> _subMeshes;
     glm::vec3 _min{0.0f};
     glm::vec3 _max{0.0f};

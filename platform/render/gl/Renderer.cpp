@@ -335,6 +335,7 @@ void Renderer::ApplyFrameValues(const ShaderProgram& program) {
                        glm::value_ptr(_view.WorldToClip));
     glUniform3fv(program.Location("_CameraPosition"), 1, glm::value_ptr(_view.CameraPosition));
     glUniform4fv(program.Location("_FogColor"), 1, glm::value_ptr(_view.FogColor));
+    glUniform1i(program.Location("_QuadRecords"), GpuMesh::QuadRecordUnit);
 }
 
 void Renderer::ApplyMaterial(const MaterialState& state) {

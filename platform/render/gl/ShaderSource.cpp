@@ -42,16 +42,16 @@ void main() {
 }
 )";
 
-// One instance a quad, six vertices: the triangles v1 v2 v3 and v3 v4 v1. Follows the quad
-// format's source, which defines ReadVertex.
+// Four vertices a quad, numbered from the submesh's first quad: each fetches its quad's record
+// from the buffer texture. Follows the quad format's source, which defines ReadVertex.
 constexpr std::string_view QuadVertexMain = R"(
-const int QuadCorners[6] = int[6](0, 1, 2, 2, 3, 0);
+uniform usamplerBuffer _QuadRecords;
 void main() {
     vec3 position;
     vec4 color;
     vec2 uv0;
     vec2 uv1;
-    ReadVertex(QuadCorners[gl_VertexID], position, color, uv0, uv1);
+    ReadVertex(texelFetch(_QuadRecords, gl_VertexID >> 2), gl_VertexID & 3, position, color, uv0, uv1);
     WriteVertex(position, color, uv0, uv1);
 }
 )";

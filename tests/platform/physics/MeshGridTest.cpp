@@ -171,7 +171,6 @@ class TableQuadFormat final : public QuadFormat {
 public:
     explicit TableQuadFormat(std::vector<glm::vec3> corners) : _corners(std::move(corners)) {}
 
-    std::span<const Attribute> Attributes() const override { return {}; }
     std::string_view VertexSource() const override { return {}; }
     void Corners(std::span<const MeshQuad> quads, std::span<glm::vec3> corners) const override {
         for (std::size_t i = 0; i < quads.size(); ++i) {

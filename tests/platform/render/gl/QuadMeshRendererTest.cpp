@@ -32,16 +32,14 @@ constexpr std::array<glm::vec2, 4> Along = {
 // blue and its size in units (bytes, low first).
 class FloorQuads : public QuadFormat {
 public:
-    std::span<const Attribute> Attributes() const override { return _attributes; }
     std::string_view VertexSource() const override {
         return R"(
-layout(location = 0) in vec3 quadCorner;
-layout(location = 1) in vec3 quadColor;
-layout(location = 2) in uint quadSize;
-void ReadVertex(int corner, out vec3 position, out vec4 color, out vec2 uv0, out vec2 uv1) {
+void ReadVertex(uvec4 quad, int corner, out vec3 position, out vec4 color, out vec2 uv0,
+                out vec2 uv1) {
     vec2 along = vec2(corner >= 2 ? 1.0 : 0.0, corner == 1 || corner == 2 ? 1.0 : 0.0);
-    position = quadCorner + float(quadSize) * vec3(along.x, 0.0, along.y);
-    color = vec4(quadColor, 1.0);
+    float size = float(quad.w >> 24);
+    position = uintBitsToFloat(quad.xyz) + size * vec3(along.x, 0.0, along.y);
+    color = vec4(vec3(quad.w & 255u, (quad.w >> 8) & 255u, (quad.w >> 16) & 255u) / 255.0, 1.0);
     uv0 = along * 0.5;
     uv1 = along;
 }
@@ -69,14 +67,6 @@ void ReadVertex(int corner, out vec3 position, out vec4 color, out vec2 uv0, out
         const std::uint32_t word = quad.words[3];
         return {std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16), 255};
     }
-
-private:
-    using Type = Attribute::Type;
-    const std::array<Attribute, 3> _attributes = {{
-        {0, 3, Type::Float, false, false, 0},
-        {1, 3, Type::UnsignedByte, false, true, 12},
-        {2, 1, Type::UnsignedByte, true, false, 15},
-    }};
 };
 
 const FloorQuads Floors;
