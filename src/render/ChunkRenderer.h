@@ -18,7 +18,7 @@ namespace VoxelEngine {
 class ChunkObject;
 
 // Turns the blocks of one chunk into a render mesh (submeshes opaque, water, cutout) and a
-// collision mesh (opaque, collision-only faces) over one shared vertex list. Cubes get up to six
+// collision mesh (opaque, collision-only faces), one 16-byte record a quad. Cubes get up to six
 // faces, culled against their neighbours; foliage gets an asterisk of six quads. Every vertex
 // carries the block light around it (flat or smoothed), one tile of the 8 x 8 atlas and, in the
 // second channel, edge coordinates for outlines. Positions are in chunk-local block units.
@@ -50,8 +50,9 @@ public:
     // Rebuilds both meshes of the chunk into the chunk object's meshes, made (dynamic) on its
     // first build.
     static void Render(Chunk& chunk, ChunkObject& chunkObject);
-    // The same build into the given meshes: the render mesh gets 3 submeshes, the collision
-    // mesh 2 (index lists 0 and 3) over the same vertices.
+    // The same build into the given meshes, as quad meshes of chunk quads (ChunkQuadFormat; the
+    // vertex and index lists they stand for: ChunkMeshLists): the render mesh gets 3 submeshes,
+    // the collision mesh 2 (lists 0 and 3), list 0 shared.
     static void Render(Chunk& chunk, Platform::Mesh& renderMesh, Platform::Mesh& collisionMesh);
     // Forgets the last build's quad counts; the scratch storage stays for the next build.
     static void ClearMesh();

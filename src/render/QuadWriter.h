@@ -22,11 +22,6 @@ public:
     // registers while the list is picked at run time.
     using Lists = std::array<Platform::MeshQuad*, ListCount>;
 
-    QuadWriter() = default;
-    // Goes on after `quads` quads already written.
-    explicit QuadWriter(std::uint32_t quads)
-        : _order(ChunkQuad::OrderWord(static_cast<int>(quads))) {}
-
     // The four lights in the low lanes, v1 lowest.
     void Quad(const glm::vec2& tile, __m128i lights, std::uint32_t key, Platform::MeshQuad*& list) {
         Store(Words(tile, lights, key), list);
@@ -41,9 +36,6 @@ public:
             Store(_mm_unpacklo_epi64(tileWords, LastWords(lights, base | shape)), list);
         }
     }
-
-    // Quads written so far.
-    std::uint32_t QuadCount() const { return _order >> ChunkQuad::OrderShift; }
 
 private:
     static __m128i TileWords(const glm::vec2& tile) {
