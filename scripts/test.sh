@@ -17,9 +17,35 @@ bash scripts/build.sh build-check -DTARROWIND_WERROR=ON -DTARROWIND_SANITIZE=ON 
     -DTARROWIND_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 
 echo "== Test"
+# Shards of the test binary, a few per core: one process per test would start the sanitized
+# binary and its runtime 800 times, most of the run's CPU time. A failing shard prints its whole
+# output; in the end, how many tests passed.
+run_shard() {
+    local log
+    log=$(mktemp)
+    if ! GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$1 build-check/tests/tarrowind_tests \
+        --gtest_filter="$filter" --gtest_brief=1 >"$log" 2>&1; then
+        cat "$log"
+        rm -f "$log"
+        return 1
+    fi
+    grep '^\[  PASSED  \]' "$log"
+    rm -f "$log"
+}
+run_shards() {
+    export filter=$1 shards=$((2 * jobs))
+    export -f run_shard
+    seq 0 $((shards - 1)) | xargs -P "$jobs" -I{} bash -c 'run_shard {}' |
+        awk '/^\[  PASSED  \]/ {n += $4; next} {print} END {print n " tests passed"}'
+    return "${PIPESTATUS[1]}"
+}
+
 # LeakSanitizer's scan at exit can fault on the threads of Mesa's software renderer, so the
 # OpenGL tests run without the leak check; the other sanitizers stay on for them.
-gl_tests='^(RendererTest|QuadMeshRendererTest|RenderCommandTest|SceneRendererTest|UiRendererTest|CameraCaptureTest|CaptureScreenshotGlTest|MaterialShaderTest|ParticlePictureTest|ChunkQuadPictureTest|PlayerPicturesTest|PickaxePreviewTest|WindowTest|PlayWindowTest|NewPlayerRunTest)\.'
-ctest --test-dir build-check --output-on-failure -j "$jobs" -E "$gl_tests"
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 \
-    ctest --test-dir build-check --output-on-failure -j "$jobs" -R "$gl_tests"
+gl_suites='RendererTest QuadMeshRendererTest RenderCommandTest SceneRendererTest UiRendererTest
+    CameraCaptureTest CaptureScreenshotGlTest MaterialShaderTest ParticlePictureTest
+    ChunkQuadPictureTest PlayerPicturesTest PickaxePreviewTest WindowTest PlayWindowTest
+    NewPlayerRunTest'
+gl_filter=$(printf '%s.*:' $gl_suites)
+run_shards "-${gl_filter%:}"
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 run_shards "${gl_filter%:}"
