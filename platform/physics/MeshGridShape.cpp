@@ -10,6 +10,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/render/QuadFormat.h"
+
 namespace Platform {
 
 namespace {
@@ -78,8 +80,8 @@ std::size_t MeshGridShape::TriangleCount(const Part& part) {
 std::array<std::uint32_t, 3> MeshGridShape::Indices(const Part& part, int triangle) {
     if (part.indices.empty()) {
         const auto first = static_cast<std::uint32_t>(triangle / 2 * 4);
-        return (triangle & 1) == 0 ? std::array{first, first + 1, first + 2}
-                                   : std::array{first + 2, first + 3, first};
+        const std::uint32_t* corner = QuadFormat::TriangleCorners.data() + 3 * (triangle & 1);
+        return {first + corner[0], first + corner[1], first + corner[2]};
     }
     const std::uint32_t* index = part.indices.data() + 3 * triangle;
     return {index[0], index[1], index[2]};
@@ -107,32 +109,22 @@ void MeshGridShape::Gather() {
     __m128 low = _mm_set1_ps(std::numeric_limits<float>::max());
     __m128 high = _mm_set1_ps(std::numeric_limits<float>::lowest());
     Box* box = boxes.data();
-    const auto add = [&](__m128 a, __m128 b, __m128 c) {
-        const __m128 first = _mm_mul_ps(_mm_min_ps(_mm_min_ps(a, b), c), scale);
-        const __m128 second = _mm_mul_ps(_mm_max_ps(_mm_max_ps(a, b), c), scale);
-        const __m128 boxLow = _mm_min_ps(first, second);
-        const __m128 boxHigh = _mm_max_ps(first, second);
-        _mm_storeu_ps(&box->low.x, boxLow);
-        _mm_storeu_ps(&box->high.x, boxHigh);
-        ++box;
-        low = _mm_min_ps(low, boxLow);
-        high = _mm_max_ps(high, boxHigh);
-    };
     for (const Part& part : _parts) {
-        const glm::vec3* vertices = part.vertices.data();
-        if (part.indices.empty()) {
-            for (std::size_t first = 0; first + 4 <= part.vertices.size(); first += 4) {
-                const __m128 v1 = Load(vertices[first]);
-                const __m128 v3 = Load(vertices[first + 2]);
-                add(v1, Load(vertices[first + 1]), v3);
-                add(v3, Load(vertices[first + 3]), v1);
-            }
-            continue;
-        }
         const int triangles = static_cast<int>(TriangleCount(part));
-        for (int triangle = 0; triangle < triangles; ++triangle) {
+        const glm::vec3* vertices = part.vertices.data();
+        for (int triangle = 0; triangle < triangles; ++triangle, ++box) {
             const std::array<std::uint32_t, 3> indices = Indices(part, triangle);
-            add(Load(vertices[indices[0]]), Load(vertices[indices[1]]), Load(vertices[indices[2]]));
+            const __m128 a = Load(vertices[indices[0]]);
+            const __m128 b = Load(vertices[indices[1]]);
+            const __m128 c = Load(vertices[indices[2]]);
+            const __m128 first = _mm_mul_ps(_mm_min_ps(_mm_min_ps(a, b), c), scale);
+            const __m128 second = _mm_mul_ps(_mm_max_ps(_mm_max_ps(a, b), c), scale);
+            const __m128 boxLow = _mm_min_ps(first, second);
+            const __m128 boxHigh = _mm_max_ps(first, second);
+            _mm_storeu_ps(&box->low.x, boxLow);
+            _mm_storeu_ps(&box->high.x, boxHigh);
+            low = _mm_min_ps(low, boxLow);
+            high = _mm_max_ps(high, boxHigh);
         }
     }
     const glm::vec4 lowest = Lanes(low);

@@ -19,6 +19,9 @@ struct MeshQuad {
 // v3 v4 v1.
 class QuadFormat {
 public:
+    // The corners of a quad's two triangles, in drawing order.
+    static constexpr std::array<std::uint32_t, 6> TriangleCorners = {0, 1, 2, 2, 3, 0};
+
     virtual ~QuadFormat() = default;
 
     // GLSL for the world vertex shader, in place of its per-vertex inputs: defines

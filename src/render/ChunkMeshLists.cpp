@@ -6,14 +6,13 @@
 
 #include "platform/render/Mesh.h"
 #include "render/ChunkQuadFormat.h"
+#include "render/ChunkRenderer.h"
 
 namespace VoxelEngine {
 
 namespace {
 
-constexpr int RenderSubMeshCount = 3;
-constexpr int CollisionSubMeshCount = 2;
-constexpr std::array<std::uint32_t, 6> QuadIndices = {0, 1, 2, 2, 3, 0};
+constexpr auto& QuadIndices = Platform::QuadFormat::TriangleCorners;
 
 struct VertexLists {
     std::span<glm::vec3> positions;
@@ -48,11 +47,12 @@ void ExpandList(std::span<const Platform::MeshQuad> quads, const VertexLists& ve
 std::array<std::span<const Platform::MeshQuad>, 4> ListsOf(const Platform::Mesh& renderQuads,
                                                            const Platform::Mesh& collisionQuads) {
     std::array<std::span<const Platform::MeshQuad>, 4> lists;
-    for (int subMesh = 0; subMesh < std::min(renderQuads.SubMeshCount(), RenderSubMeshCount);
+    for (int subMesh = 0;
+         subMesh < std::min(renderQuads.SubMeshCount(), ChunkRenderer::RenderSubMeshCount);
          ++subMesh) {
         lists[subMesh] = renderQuads.Quads(subMesh);
     }
-    if (collisionQuads.SubMeshCount() == CollisionSubMeshCount) {
+    if (collisionQuads.SubMeshCount() == ChunkRenderer::CollisionSubMeshCount) {
         lists[3] = collisionQuads.Quads(1);
     }
     return lists;
@@ -65,8 +65,8 @@ void ChunkMeshLists::Expand(const Platform::Mesh& renderQuads, const Platform::M
     render.Clear();
     collision.Clear();
     collision.ShareVertices(render);
-    render.SetSubMeshCount(RenderSubMeshCount);
-    collision.SetSubMeshCount(CollisionSubMeshCount);
+    render.SetSubMeshCount(ChunkRenderer::RenderSubMeshCount);
+    collision.SetSubMeshCount(ChunkRenderer::CollisionSubMeshCount);
     collision.ShareTriangles(0, render, 0);
     const auto lists = ListsOf(renderQuads, collisionQuads);
     std::size_t quads = 0;
@@ -76,7 +76,7 @@ void ChunkMeshLists::Expand(const Platform::Mesh& renderQuads, const Platform::M
     const std::size_t count = 4 * quads;
     const VertexLists vertices{render.ResizeVertices(count), render.ResizeColors(count),
                                render.ResizeUVs(0, count), render.ResizeUVs(1, count)};
-    for (int list = 0; list < RenderSubMeshCount; ++list) {
+    for (int list = 0; list < ChunkRenderer::RenderSubMeshCount; ++list) {
         ExpandList(lists[list], vertices,
                    render.ResizeTriangles(list, lists[list].size() * QuadIndices.size()));
     }

@@ -4,14 +4,13 @@
 
 #include "platform/render/Mesh.h"
 #include "render/ChunkQuadFormat.h"
+#include "render/ChunkRenderer.h"
 #include "voxel/Chunk.h"
 
 namespace VoxelEngine {
 
 namespace {
 
-constexpr int RenderSubMeshCount = 3;
-constexpr int CollisionSubMeshCount = 2;
 constexpr std::size_t MaxQuads = std::size_t{Chunk::BlockCount} * ChunkMeshWriter::MaxQuadsPerBlock;
 
 }  // namespace
@@ -23,8 +22,8 @@ ChunkMeshWriter::Destination ChunkMeshWriter::Begin(Platform::Mesh& renderMesh,
     _staged = false;
     renderMesh.SetQuadFormat(&ChunkQuadFormat::Instance());
     collisionMesh.SetQuadFormat(&ChunkQuadFormat::Instance());
-    renderMesh.SetSubMeshCount(RenderSubMeshCount);
-    collisionMesh.SetSubMeshCount(CollisionSubMeshCount);
+    renderMesh.SetSubMeshCount(ChunkRenderer::RenderSubMeshCount);
+    collisionMesh.SetSubMeshCount(ChunkRenderer::CollisionSubMeshCount);
     // The opaque faces collide: one list for both meshes.
     if (!collisionMesh.SharesQuadsWith(0, renderMesh, 0)) {
         collisionMesh.ShareQuads(0, renderMesh, 0);
@@ -36,7 +35,7 @@ ChunkMeshWriter::Destination ChunkMeshWriter::Begin(Platform::Mesh& renderMesh,
         destination.lists[index] = quads.data();
         destination.ends[index] = quads.data() + quads.size();
     };
-    for (int subMesh = 0; subMesh < RenderSubMeshCount; ++subMesh) {
+    for (int subMesh = 0; subMesh < ChunkRenderer::RenderSubMeshCount; ++subMesh) {
         list(renderMesh, subMesh, subMesh);
     }
     list(collisionMesh, 1, CollisionOnlyList);

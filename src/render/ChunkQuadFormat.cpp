@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "render/AtlasTiles.h"
@@ -41,9 +42,16 @@ constexpr EdgeTable MakeEdgeCoordinates() {
 
 constexpr EdgeTable EdgeCoordinatesTable = MakeEdgeCoordinates();
 
-glm::vec3 BlockOffset(int block) {
-    return {static_cast<float>(block >> 6), static_cast<float>((block >> 3) & 7),
-            static_cast<float>(block & 7)};
+// The shape's corners moved to the block.
+std::array<glm::vec3, 4> PositionsOf(const ChunkQuad& quad) {
+    const glm::vec3 at(static_cast<float>(quad.block >> 6),
+                       static_cast<float>((quad.block >> 3) & 7),
+                       static_cast<float>(quad.block & 7));
+    std::array<glm::vec3, 4> positions = QuadShapes::Of(static_cast<std::uint8_t>(quad.shape));
+    for (glm::vec3& position : positions) {
+        position += at;
+    }
+    return positions;
 }
 
 // A float literal that reads back as the same float.
@@ -108,14 +116,13 @@ const ChunkQuadFormat& ChunkQuadFormat::Instance() {
 }
 
 ChunkQuadFormat::Vertices ChunkQuadFormat::VerticesOf(const ChunkQuad& quad) {
-    const QuadShapes::Corners& corners = QuadShapes::Of(static_cast<std::uint8_t>(quad.shape));
-    const glm::vec3 at = BlockOffset(quad.block);
+    const std::array<glm::vec3, 4> positions = PositionsOf(quad);
     const AtlasTiles::Coordinates uvs = AtlasTiles::CornersOf(quad.tile);
-    const auto& edges = EdgeCoordinates(quad.edges);
+    const auto& edges = EdgeCoordinatesTable[quad.edges];
     Vertices vertices;
     for (int corner = 0; corner < 4; ++corner) {
         const auto light = static_cast<std::uint8_t>(quad.lights >> (8 * corner));
-        vertices[corner] = {corners[corner] + at,
+        vertices[corner] = {positions[corner],
                             {light, light, light, 0},
                             {uvs[2 * corner], uvs[2 * corner + 1]},
                             edges[corner]};
@@ -123,20 +130,12 @@ ChunkQuadFormat::Vertices ChunkQuadFormat::VerticesOf(const ChunkQuad& quad) {
     return vertices;
 }
 
-const std::array<glm::vec2, 4>& ChunkQuadFormat::EdgeCoordinates(int flags) {
-    return EdgeCoordinatesTable[flags];
-}
-
 void ChunkQuadFormat::Corners(std::span<const Platform::MeshQuad> quads,
                               std::span<glm::vec3> corners) const {
-    glm::vec3* corner = corners.data();
+    auto corner = corners.begin();
     for (const Platform::MeshQuad& quad : quads) {
-        const ChunkQuad chunkQuad = ChunkQuad::Unpack(quad);
-        const glm::vec3 at = BlockOffset(chunkQuad.block);
-        for (const glm::vec3& shapeCorner :
-             QuadShapes::Of(static_cast<std::uint8_t>(chunkQuad.shape))) {
-            *corner++ = shapeCorner + at;
-        }
+        const std::array<glm::vec3, 4> positions = PositionsOf(ChunkQuad::Unpack(quad));
+        corner = std::copy(positions.begin(), positions.end(), corner);
     }
 }
 

@@ -30,8 +30,6 @@ public:
     static const ChunkQuadFormat& Instance();
 
     static Vertices VerticesOf(const ChunkQuad& quad);
-    // The edge coordinates of v1..v4 for edge flags 0..15.
-    static const std::array<glm::vec2, 4>& EdgeCoordinates(int flags);
 
     std::string_view VertexSource() const override { return _vertexSource; }
     void Corners(std::span<const Platform::MeshQuad> quads,

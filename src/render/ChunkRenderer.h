@@ -36,6 +36,8 @@ public:
     static constexpr int CutoutSubMesh = 2;
     static constexpr int CollisionOnlySubMesh = 3;
     static constexpr int IndexListCount = QuadCounts::ListCount;
+    static constexpr int RenderSubMeshCount = 3;
+    static constexpr int CollisionSubMeshCount = 2;
 
     // Per-vertex light smoothed over the four blocks at each corner, instead of one per face.
     static void SetSmoothLight(bool on) { _smoothLight = on; }

@@ -90,6 +90,18 @@ protected:
         return session.FinishedWorldLoad();
     }
 
+    // The harbour's world scene once its world has loaded; null, with a failure, otherwise.
+    VoxelWorldController* OpenHarbour() {
+        ChooseWorld("harbour");
+        engine.Scenes().LoadScene("TarrowindPlayer");
+        auto* session = engine.FindObjectOfType<VoxelWorldController>();
+        if (session == nullptr || !WaitForWorld(*session)) {
+            ADD_FAILURE() << "the harbour's world did not load";
+            return nullptr;
+        }
+        return session;
+    }
+
     static std::string CrashClassName() {
         return ZivGames::NativePlugins::PluginAndroid::JavaPackageName() +
                ".CrashlyticsPluginBridgeInterface";
@@ -136,11 +148,8 @@ TEST_F(WorldSceneTest, ThePackedSceneLoadsTheChosenWorldAndHandsItOver) {
 // The player's tap places a door on the ground; a tap on the door opens it, which needs the
 // scene's object pool for the model and the model's colliders for the ray.
 TEST_F(WorldSceneTest, ATapPlacesADoorAndATapOnItOpensIt) {
-    ChooseWorld("harbour");
-    engine.Scenes().LoadScene("TarrowindPlayer");
-    auto* session = engine.FindObjectOfType<VoxelWorldController>();
+    VoxelWorldController* session = OpenHarbour();
     ASSERT_NE(session, nullptr);
-    ASSERT_TRUE(WaitForWorld(*session));
     auto* skills = engine.FindObjectOfType<Character::CharacterSkills>();
     Platform::Camera* camera = Platform::Camera::Main();
     ASSERT_TRUE(skills && camera);
@@ -185,11 +194,8 @@ TEST_F(WorldSceneTest, ATapPlacesADoorAndATapOnItOpensIt) {
 // A tree grown on the spawn point, or a house built over it, holds the body inside blocks whose
 // hollow colliders it would fall through: the respawn lifts it above them, and it lands on top.
 TEST_F(WorldSceneTest, ARespawnIntoBlocksLiftsThePlayerOntoThem) {
-    ChooseWorld("harbour");
-    engine.Scenes().LoadScene("TarrowindPlayer");
-    auto* session = engine.FindObjectOfType<VoxelWorldController>();
+    VoxelWorldController* session = OpenHarbour();
     ASSERT_NE(session, nullptr);
-    ASSERT_TRUE(WaitForWorld(*session));
     VoxelEngine::World& world = *session->GetWorld();
     const glm::vec3 spawn = VoxelEngine::BaseWorldController::SelectedWorldData()->SpawnPosition();
     const int x = int(std::floor(spawn.x));

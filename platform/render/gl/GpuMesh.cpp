@@ -26,13 +26,13 @@ GLenum Usage(bool stream) {
 // Uploads the lists of all submeshes one after another into the bound buffer; a range for
 // each, in elements.
 template <class ListOf>
-void UploadInTurn(GLenum target, int count, ListOf listOf, bool stream, unsigned vertexArray,
+void UploadInTurn(GLenum target, int count, ListOf listOf, bool stream,
                   std::vector<GpuMesh::Range>& ranges) {
     ranges.clear();
     std::size_t total = 0;
     for (int subMesh = 0; subMesh < count; ++subMesh) {
         const auto size = listOf(subMesh).size();
-        ranges.push_back({total, static_cast<int>(size), vertexArray});
+        ranges.push_back({total, static_cast<int>(size)});
         total += size;
     }
     using Element = typename decltype(listOf(0))::value_type;
@@ -44,12 +44,14 @@ void UploadInTurn(GLenum target, int count, ListOf listOf, bool stream, unsigned
     }
 }
 
-// n, n + 1, n + 2, n + 2, n + 3, n for each quad's first vertex n.
+// The triangles of each quad from its first vertex.
 std::vector<std::uint32_t> QuadIndices(std::size_t quads) {
     std::vector<std::uint32_t> indices;
-    indices.reserve(6 * quads);
-    for (std::uint32_t n = 0; n < 4 * quads; n += 4) {
-        indices.insert(indices.end(), {n, n + 1, n + 2, n + 2, n + 3, n});
+    indices.reserve(QuadFormat::TriangleCorners.size() * quads);
+    for (std::uint32_t first = 0; first < 4 * quads; first += 4) {
+        for (const std::uint32_t corner : QuadFormat::TriangleCorners) {
+            indices.push_back(first + corner);
+        }
     }
     return indices;
 }
@@ -85,12 +87,21 @@ void GpuMesh::Update(const Mesh& mesh) {
     _uploaded = true;
 }
 
+void GpuMesh::Bind() const {
+    if (_quadFormat == nullptr) {
+        glBindVertexArray(_vertexArray);
+        return;
+    }
+    glBindVertexArray(_quadArray);
+    glActiveTexture(GL_TEXTURE0 + QuadRecordUnit);
+    glBindTexture(GL_TEXTURE_BUFFER, _quadTexture);
+}
+
 std::size_t GpuMesh::Draw(int subMesh) const {
     const Range& range = _subMeshes[subMesh];
     if (_quadFormat != nullptr) {
-        glActiveTexture(GL_TEXTURE0 + QuadRecordUnit);
-        glBindTexture(GL_TEXTURE_BUFFER, _quadTexture);
-        glDrawElementsBaseVertex(GL_TRIANGLES, 6 * range.Count, GL_UNSIGNED_INT, nullptr,
+        const auto indices = static_cast<GLsizei>(QuadFormat::TriangleCorners.size()) * range.Count;
+        glDrawElementsBaseVertex(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr,
                                  static_cast<GLint>(4 * range.Offset));
         return 2 * static_cast<std::size_t>(range.Count);
     }
@@ -182,14 +193,14 @@ void GpuMesh::UploadIndices(const Mesh& mesh, bool stream) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
     UploadInTurn(
         GL_ELEMENT_ARRAY_BUFFER, mesh.SubMeshCount(),
-        [&](int subMesh) { return mesh.Triangles(subMesh); }, stream, _vertexArray, _subMeshes);
+        [&](int subMesh) { return mesh.Triangles(subMesh); }, stream, _subMeshes);
 }
 
 void GpuMesh::UploadQuads(const Mesh& mesh, bool stream) {
     glBindBuffer(GL_TEXTURE_BUFFER, _quads);
     UploadInTurn(
         GL_TEXTURE_BUFFER, mesh.SubMeshCount(), [&](int subMesh) { return mesh.Quads(subMesh); },
-        stream, _quadArray, _subMeshes);
+        stream, _subMeshes);
     glBindTexture(GL_TEXTURE_BUFFER, _quadTexture);
     glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32UI, _quads);
     int most = 0;

@@ -24,7 +24,6 @@ public:
     struct Range {
         std::size_t Offset;  // in indices, or in quads for a quad mesh
         int Count;           // indices, or quads
-        unsigned VertexArray;
     };
 
     GpuMesh();
@@ -37,7 +36,9 @@ public:
     // The format of the quads uploaded; null for a plain mesh.
     const QuadFormat* GetQuadFormat() const { return _quadFormat; }
     const std::vector<Range>& SubMeshes() const { return _subMeshes; }
-    // Draws a submesh with its range's vertex array bound; gives the triangles drawn.
+    // Binds the vertex array, and a quad mesh's records.
+    void Bind() const;
+    // Draws a submesh of the bound mesh; gives the triangles drawn.
     std::size_t Draw(int subMesh) const;
     // Object-space bounds of the vertices or quad corners.
     const glm::vec3& BoundsMin() const { return _min; }

@@ -274,7 +274,7 @@ void Renderer::Submit() {
     const ShaderProgram* program = nullptr;
     int state = -1;
     const glm::mat4* objectToWorld = nullptr;
-    unsigned vertexArray = 0;
+    const GpuMesh* buffers = nullptr;
     int objectToWorldLocation = -1;
     bool blending = false;
     bool culling = false;
@@ -311,10 +311,9 @@ void Renderer::Submit() {
             objectToWorld = draw.ObjectToWorld;
             glUniformMatrix4fv(objectToWorldLocation, 1, GL_FALSE, glm::value_ptr(*objectToWorld));
         }
-        const unsigned drawnArray = draw.Buffers->SubMeshes()[draw.SubMesh].VertexArray;
-        if (drawnArray != vertexArray) {
-            vertexArray = drawnArray;
-            glBindVertexArray(vertexArray);
+        if (draw.Buffers != buffers) {
+            buffers = draw.Buffers;
+            buffers->Bind();
         }
         _stats.Triangles += draw.Buffers->Draw(draw.SubMesh);
         ++_stats.DrawCalls;

@@ -39,7 +39,7 @@ struct RenderStats {
 
 // Draws lists of meshes for a camera with the OpenGL 3.3 backend: culls by bounds, then draws
 // opaque submeshes, cutout ones, and transparent ones back to front by object distance. A quad
-// mesh's submesh is one draw of six vertices an instance, an instance a quad. Keeps the
+// mesh's submesh is one indexed draw, four vertices a quad. Keeps the
 // GPU copies of meshes, textures and shader variants between frames; a mesh left out of the
 // lists for a while loses its copy. Needs a current context.
 class Renderer {
