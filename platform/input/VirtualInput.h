@@ -12,6 +12,12 @@
 
 namespace Platform {
 
+// The hardware the player used last.
+enum class InputSource {
+    Touch,          // fingers on a touch screen
+    KeyboardMouse,  // also when the mouse acts as a finger
+};
+
 // Named virtual axes (a float each) and buttons, registered by the controls that own them,
 // written by those controls and the desktop keyboard binding, and read by name in the same
 // frame loop. Axes and buttons have separate names. Main thread only.
@@ -43,6 +49,10 @@ public:
     bool GetButton(std::string_view name) const;      // held now
     bool GetButtonDown(std::string_view name) const;  // only in the frame after the press
     bool GetButtonUp(std::string_view name) const;    // only in the frame after the release
+
+    // Written by the window's events; touch until the keyboard or the mouse is used.
+    InputSource LastSource() const { return _lastSource; }
+    void SetLastSource(InputSource source) { _lastSource = source; }
 
 private:
     static constexpr int NeverFrame = INT_MIN;
@@ -82,6 +92,7 @@ private:
     NameMap<Button> _buttons;
     mutable NameSet _reportedAxes;
     mutable NameSet _reportedButtons;
+    InputSource _lastSource = InputSource::Touch;
 };
 
 }  // namespace Platform

@@ -66,6 +66,30 @@ std::optional<std::pair<int, std::int64_t>> PressSource(const SDL_Event& event) 
     }
 }
 
+// SDL also reports fingers as a mouse of its own.
+std::optional<InputSource> MouseInput(Uint32 mouse) {
+    return mouse != SDL_TOUCH_MOUSEID ? std::optional(InputSource::KeyboardMouse) : std::nullopt;
+}
+
+// Key presses, mouse presses and motion, finger presses and motion; nullopt for other events.
+std::optional<InputSource> InputSourceOf(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            return InputSource::KeyboardMouse;
+        case SDL_MOUSEBUTTONDOWN:
+            return MouseInput(event.button.which);
+        case SDL_MOUSEMOTION:
+            return MouseInput(event.motion.which);
+        case SDL_MOUSEWHEEL:
+            return MouseInput(event.wheel.which);
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+            return InputSource::Touch;
+        default:
+            return std::nullopt;
+    }
+}
+
 bool IsRelease(const SDL_Event& event) {
     return event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP;
 }
@@ -102,6 +126,9 @@ void WindowEvents::BeginFrame() {
 void WindowEvents::Translate(const SDL_Event& event) {
     if (Defer(event)) {
         return;
+    }
+    if (const auto source = InputSourceOf(event)) {
+        _engine.Input().SetLastSource(*source);
     }
     switch (event.type) {
         case SDL_QUIT:

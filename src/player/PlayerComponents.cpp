@@ -14,6 +14,7 @@
 #include "player/JumpButtonHandler.h"
 #include "player/LongPressFeedBackController.h"
 #include "player/SetupImageAlphaTest.h"
+#include "player/TouchControlsVisibility.h"
 #include "player/VirtualJoystickController.h"
 #include "player/VoxelInputEvents.h"
 
@@ -29,6 +30,7 @@ void RegisterPlayerComponents(Platform::ComponentRegistry& registry) {
     registry.Register<Events::VoxelInputEvents>();
     registry.Register<FirstPersonController>();
     registry.Register<FlyToggleKey>();
+    registry.Register<TouchControlsVisibility>();
     registry.Register<VoxelGame::Character::CharacterSkills>();
     registry.Register<VoxelGame::Character::CharacterSoundController>();
     registry.Register<VoxelGame::Character::CharacterToolNone>();

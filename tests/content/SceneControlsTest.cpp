@@ -10,11 +10,15 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Template.h"
+#include "platform/input/Keyboard.h"
+#include "platform/input/SdlEvents.h"
+#include "platform/input/WindowEvents.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiSystem.h"
 #include "player/PlayerComponents.h"
+#include "player/VoxelInputEvents.h"
 #include "support/ContentFile.h"
 
 namespace VoxelEngine {
@@ -23,9 +27,10 @@ namespace {
 using nlohmann::json;
 
 constexpr float Frame = 0.02f;
+constexpr glm::vec2 Screen{1920, 1080};
 
 // The world scene's on-screen controls on a 1920 x 1080 screen, their pictures from the built
-// bundle.
+// bundle. Pointers are written directly, or come from SDL events through the window's events.
 class SceneControlsTest : public testing::Test {
 protected:
     SceneControlsTest() {
@@ -40,7 +45,8 @@ protected:
                 _controls = &engine.Instantiate(Platform::Template("Controls", object));
             }
         }
-        ui.SetScreenSize({1920, 1080});
+        ui.SetScreenSize(Screen);
+        windowEvents.SetSize(Screen, Screen);
         engine.RunFrame(Frame);
         ui.Update();
     }
@@ -73,9 +79,37 @@ protected:
         ui.Update();
     }
 
+    // One frame of the window's events, in the game's order: events, pointers, frame.
+    void Play(std::initializer_list<SDL_Event> events) {
+        windowEvents.BeginFrame();
+        for (const SDL_Event& event : events) {
+            windowEvents.Translate(event);
+        }
+        ui.Update();
+        engine.RunFrame(Frame);
+    }
+    // At a screen point in pixels, y up.
+    static SDL_Event FingerAt(Uint32 type, const glm::vec2& at) {
+        return Platform::SdlEvents::Finger(type, 7, at.x / Screen.x, 1.0f - at.y / Screen.y);
+    }
+    static SDL_Event MouseAt(Uint32 type, const glm::vec2& at) {
+        const int x = int(at.x);
+        const int y = int(Screen.y - at.y);
+        return type == SDL_MOUSEMOTION ? Platform::SdlEvents::MouseMotion(x, y)
+                                       : Platform::SdlEvents::MouseButton(type, x, y);
+    }
+    std::size_t DrawnQuads() { return ui.BuildDrawList().size(); }
+    Events::VoxelInputEvents& TouchArea() {
+        return *FindBelow(_controls->GetTransform(), "TouchArea")
+                    ->Object()
+                    .GetComponent<Events::VoxelInputEvents>();
+    }
+
     Platform::LogCapture log;
     Platform::Engine engine;
     Platform::Ui::UiSystem ui{engine};
+    Platform::Keyboard keyboard{engine.Time()};
+    Platform::WindowEvents windowEvents{engine, keyboard, ui.Pointers()};
     std::shared_ptr<Platform::AssetBundle> _bundle;
     Platform::SceneObject* _controls = nullptr;
 };
@@ -122,6 +156,85 @@ TEST_F(SceneControlsTest, RoundControlsTakeOnlyPressesInsideTheirCircle) {
         Pointer(PointIn("JumpButton", c.fraction), false);
         engine.RunFrame(Frame);
     }
+}
+
+// The stick, its knob, the jump button and the fly button.
+constexpr std::size_t ControlQuads = 4;
+
+TEST_F(SceneControlsTest, TheControlsShowUnderTouchAndHideAfterTheKeyboardOrTheMouse) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    SDL_Event fingerMouse = Platform::SdlEvents::MouseMotion(300, 300);
+    fingerMouse.motion.which = SDL_TOUCH_MOUSEID;
+    struct Case {
+        const char* input;
+        SDL_Event press;
+        SDL_Event release;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"a key", Platform::SdlEvents::Key(SDL_KEYDOWN, SDLK_w),
+         Platform::SdlEvents::Key(SDL_KEYUP, SDLK_w), true},
+        {"an unbound key", Platform::SdlEvents::Key(SDL_KEYDOWN, SDLK_TAB),
+         Platform::SdlEvents::Key(SDL_KEYUP, SDLK_TAB), true},
+        {"mouse motion", MouseAt(SDL_MOUSEMOTION, {900, 500}), MouseAt(SDL_MOUSEMOTION, {910, 500}),
+         true},
+        {"the left button", MouseAt(SDL_MOUSEBUTTONDOWN, {900, 500}),
+         MouseAt(SDL_MOUSEBUTTONUP, {900, 500}), true},
+        {"the right button",
+         Platform::SdlEvents::MouseButton(SDL_MOUSEBUTTONDOWN, 900, 500, SDL_BUTTON_RIGHT),
+         Platform::SdlEvents::MouseButton(SDL_MOUSEBUTTONUP, 900, 500, SDL_BUTTON_RIGHT), true},
+        {"the wheel", wheel, wheel, true},
+        {"the mouse SDL makes from a finger", fingerMouse, fingerMouse, false},
+    };
+    Play({});
+    EXPECT_EQ(DrawnQuads(), ControlQuads) << "shown at start";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        Play({FingerAt(SDL_FINGERDOWN, {900, 500})});
+        Play({FingerAt(SDL_FINGERUP, {900, 500})});
+        EXPECT_EQ(DrawnQuads(), ControlQuads) << "shown after a touch";
+        Play({c.press});
+        EXPECT_EQ(DrawnQuads(), c.hides ? 0 : ControlQuads);
+        Play({c.release});
+        EXPECT_EQ(DrawnQuads(), c.hides ? 0 : ControlQuads);
+    }
+}
+
+// With the controls hidden the mouse, as a finger, presses nothing of them: every press goes to
+// the touch area, so a drag over the stick turns the view. The next touch brings them back and
+// they work as before.
+TEST_F(SceneControlsTest, HiddenControlsLetTheMouseThroughAndComeBackWorkingAtTheNextTouch) {
+    windowEvents.SetMouseAsTouch(true);
+    TouchArea().StartTouchEventTracking();
+    const glm::vec2 knob = PointIn("Knob", {0.5f, 0.5f});
+    const glm::vec2 jump = PointIn("JumpButton", {0.5f, 0.5f});
+    Play({MouseAt(SDL_MOUSEMOTION, knob)});
+    Play({MouseAt(SDL_MOUSEBUTTONDOWN, knob)});
+    EXPECT_EQ(TouchArea().State(), Events::VoxelInputEvents::DetectionState::UnknowBegin);
+    Play({MouseAt(SDL_MOUSEMOTION, knob + glm::vec2(40, 0))});
+    EXPECT_EQ(engine.Input().GetAxis("Horizontal"), 0.0f);
+    EXPECT_GT(engine.Input().GetAxis("Mouse X"), 0.0f);
+    Play({MouseAt(SDL_MOUSEBUTTONUP, knob + glm::vec2(40, 0))});
+    Play({MouseAt(SDL_MOUSEMOTION, jump), MouseAt(SDL_MOUSEBUTTONDOWN, jump)});
+    Play({});
+    EXPECT_FALSE(engine.Input().GetButton("Jump"));
+    EXPECT_EQ(TouchArea().State(), Events::VoxelInputEvents::DetectionState::UnknowBegin);
+    Play({MouseAt(SDL_MOUSEBUTTONUP, jump)});
+    EXPECT_EQ(DrawnQuads(), 0u);
+
+    Play({FingerAt(SDL_FINGERDOWN, {900, 500})});
+    Play({FingerAt(SDL_FINGERUP, {900, 500})});
+    EXPECT_EQ(DrawnQuads(), ControlQuads);
+    Play({FingerAt(SDL_FINGERDOWN, knob)});
+    Play({FingerAt(SDL_FINGERMOTION, knob + glm::vec2(40, 0))});
+    EXPECT_GT(engine.Input().GetAxis("Horizontal"), 0.0f);
+    Play({FingerAt(SDL_FINGERUP, knob + glm::vec2(40, 0))});
+    Play({FingerAt(SDL_FINGERDOWN, jump)});
+    Play({});
+    EXPECT_TRUE(engine.Input().GetButton("Jump"));
+    Play({FingerAt(SDL_FINGERUP, jump)});
 }
 
 }  // namespace

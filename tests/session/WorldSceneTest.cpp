@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -21,8 +23,17 @@
 #include "platform/core/Transform.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/NativeClassRegistry.h"
+#include "platform/render/BoxMesh.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/ShaderGlobals.h"
+#include "platform/render/gl/FrameTarget.h"
+#include "platform/render/gl/GlTestContext.h"
+#include "platform/render/gl/SceneRenderer.h"
+#include "platform/ui/UiSystem.h"
 #include "player/CharacterSkills.h"
+#include "player/CharacterTool.h"
 #include "render/TwoState3DModel.h"
 #include "scenes/GameComponents.h"
 #include "services/PluginAndroid.h"
@@ -214,6 +225,162 @@ TEST_F(WorldSceneTest, ARespawnIntoBlocksLiftsThePlayerOntoThem) {
     EXPECT_GT(foot, top + 1.0f - 0.01f);
     EXPECT_LT(foot, top + 1.2f);
     EXPECT_FLOAT_EQ(player.Position().x, spawn.x);
+}
+
+// Where a held tool's model shows on the picture: its rectangle in normalised device coordinates
+// (-1..1, y up), clipped to the picture, and the nearest distance of its vertices.
+struct ScreenBounds {
+    glm::vec2 min{std::numeric_limits<float>::max()};
+    glm::vec2 max{std::numeric_limits<float>::lowest()};
+    float nearest = std::numeric_limits<float>::max();
+
+    // The share of the picture.
+    float Cover() const {
+        const glm::vec2 size = glm::max(glm::min(max, 1.0f) - glm::max(min, -1.0f), 0.0f);
+        return size.x * size.y / 4.0f;
+    }
+    void Add(const ScreenBounds& other) {
+        min = glm::min(min, other.min);
+        max = glm::max(max, other.max);
+        nearest = std::min(nearest, other.nearest);
+    }
+};
+
+ScreenBounds ModelBounds(const Platform::SceneObject& tool, const Platform::Camera& camera) {
+    const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+    std::vector<Platform::MeshRenderer*> renderers;
+    tool.GetComponentsInChildren(renderers);
+    ScreenBounds bounds;
+    for (Platform::MeshRenderer* renderer : renderers) {
+        if (renderer->Object().GetComponent<Platform::BoxMesh>() == nullptr) {
+            continue;  // an effect, not the model
+        }
+        const glm::mat4 toClip = viewProjection * renderer->GetTransform().LocalToWorldMatrix();
+        for (const glm::vec3& vertex : renderer->DrawnMesh().Vertices()) {
+            const glm::vec4 clip = toClip * glm::vec4(vertex, 1.0f);
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            bounds.min = glm::min(bounds.min, ndc);
+            bounds.max = glm::max(bounds.max, ndc);
+            bounds.nearest = std::min(bounds.nearest, clip.w);
+        }
+    }
+    return bounds;
+}
+
+// Each tool in hand, idle and while used, stays in the lower right quarter of the picture at
+// 16:9 and at 4:3, in front of the near plane, and covers at most a tenth of the picture.
+TEST_F(WorldSceneTest, TheHeldToolKeepsToTheLowerRightCornerAndATenthOfThePicture) {
+    ASSERT_NE(OpenHarbour(), nullptr);
+    auto* skills = engine.FindObjectOfType<Character::CharacterSkills>();
+    Platform::Camera* camera = Platform::Camera::Main();
+    ASSERT_TRUE(skills && camera);
+    using Tools = ToolData::Tools;
+    const glm::ivec2 pictures[] = {{1920, 1080}, {1440, 1080}};
+    for (const Tools type : {Tools::Pickaxe, Tools::TNT, Tools::Drill}) {
+        SCOPED_TRACE(testing::Message() << "tool " << int(type));
+        Ziv::Broadcaster::MessageBroadcaster::Instance().BroadcastMessage(
+            Ziv::Broadcaster::ChangeToolMessage(type));
+        engine.RunFrame(1.0f / 30);
+        Character::CharacterTool* tool = skills->ToolsController().CurrentTool();
+        ASSERT_TRUE(tool != nullptr && tool->ToolType() == type);
+        for (const glm::ivec2& picture : pictures) {
+            SCOPED_TRACE(testing::Message() << picture.x << " x " << picture.y);
+            camera->SetPixelSize(picture.x, picture.y);
+            ScreenBounds seen;
+            // Two seconds of the idle clip, then one use.
+            for (int frame = 0; frame < 90; ++frame) {
+                if (frame == 60) {
+                    tool->Play();
+                }
+                engine.RunFrame(1.0f / 30);
+                seen.Add(ModelBounds(tool->Object(), *camera));
+            }
+            EXPECT_GE(seen.min.x, 0.0f) << "right half";
+            EXPECT_LE(seen.max.y, 0.0f) << "lower half";
+            EXPECT_GT(seen.Cover(), 0.02f) << "seen at all";
+            EXPECT_LE(seen.Cover(), 0.1f);
+            EXPECT_GT(seen.nearest, camera->NearClipPlane());
+        }
+    }
+}
+
+// The world scene drawn by OpenGL with its interface at 1280 x 720, as the window draws it, once
+// the world has loaded and the loading screen has gone.
+class WorldScenePictureTest : public WorldSceneTest {
+protected:
+    static constexpr int Width = 1280;
+    static constexpr int Height = 720;
+
+    WorldScenePictureTest() {
+        Platform::ShaderGlobals::Reset();
+        Platform::RenderSettings::Reset();
+    }
+    ~WorldScenePictureTest() override {
+        engine.renderStage = nullptr;
+        Platform::ShaderGlobals::Reset();
+        Platform::RenderSettings::Reset();
+    }
+
+    bool Open() {
+        if (OpenHarbour() == nullptr) {
+            return false;
+        }
+        engine.RunFrames(60, 1.0f / 30);
+        _renderer.Install(_target);
+        return true;
+    }
+    // A frame that advances no time.
+    Platform::Image Picture() {
+        engine.RunFrame(0.0f);
+        return _target.ReadImage();
+    }
+
+    struct Difference {
+        int pixels = 0;
+        int outsideLowerRight = 0;  // of those pixels
+    };
+    static Difference Compare(const Platform::Image& a, const Platform::Image& b) {
+        Difference difference;
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
+                const std::size_t at = 4 * (std::size_t(y) * Width + x);
+                if (!std::equal(&a.Pixels[at], &a.Pixels[at] + 3, &b.Pixels[at])) {
+                    ++difference.pixels;
+                    difference.outsideLowerRight += x < Width / 2 || y < Height / 2;
+                }
+            }
+        }
+        return difference;
+    }
+
+    Platform::GL::EglContext& _context = Platform::GL::TestContext();
+    Platform::Ui::UiSystem _ui{engine};
+    Platform::GL::FrameTarget _target{Width, Height};
+    Platform::GL::SceneRenderer _renderer{engine, &_ui};
+};
+
+// Played with the keyboard and the mouse, the on-screen controls draw nothing and the held tool
+// takes a small part of the lower right quarter; under touch the controls show.
+TEST_F(WorldScenePictureTest, OnTheDesktopOnlyASmallToolInTheCornerCoversTheView) {
+    ASSERT_TRUE(Open());
+    auto* skills = engine.FindObjectOfType<Character::CharacterSkills>();
+    Platform::SceneObject* controls = engine.Find("Controls");
+    ASSERT_TRUE(skills && controls && skills->ToolsController().CurrentTool());
+    const Platform::Image touch = Picture();
+    engine.Input().SetLastSource(Platform::InputSource::KeyboardMouse);
+    const Platform::Image desktop = Picture();
+    skills->ToolsController().CurrentTool()->Object().SetActive(false);
+    const Platform::Image emptyHand = Picture();
+    controls->SetActive(false);
+    const Platform::Image noControls = Picture();
+
+    const int picture = Width * Height;
+    EXPECT_GT(Compare(touch, desktop).pixels, picture / 50) << "the controls under touch";
+    EXPECT_EQ(Compare(emptyHand, noControls).pixels, 0) << "hidden controls";
+    const Difference tool = Compare(desktop, emptyHand);
+    EXPECT_GT(tool.pixels, picture / 100);
+    EXPECT_LE(tool.pixels, picture / 10);
+    EXPECT_EQ(tool.outsideLowerRight, 0);
 }
 
 }  // namespace

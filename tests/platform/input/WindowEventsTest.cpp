@@ -266,5 +266,42 @@ TEST_F(WindowEventsTest, MouseAsTouchTakesAFingerIdFromTheNextLeftPress) {
     EXPECT_EQ(TouchList().Count(), 1);
 }
 
+// The mouse that SDL makes from fingers is no mouse input, and releases change nothing.
+TEST_F(WindowEventsTest, TheLastInputSourceFollowsTheKeyboardAndMouseOrTheFingers) {
+    SDL_Event fingerMouse = MouseButton(SDL_MOUSEBUTTONDOWN, 5, 5);
+    fingerMouse.button.which = SDL_TOUCH_MOUSEID;
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    struct Case {
+        const char* event;
+        SDL_Event sdl;
+        InputSource from;
+        InputSource to;
+    };
+    constexpr InputSource Touch = InputSource::Touch;
+    constexpr InputSource KeyboardMouse = InputSource::KeyboardMouse;
+    const Case cases[] = {
+        {"a key press", Key(SDL_KEYDOWN, SDLK_w), Touch, KeyboardMouse},
+        {"a key that is no game key", Key(SDL_KEYDOWN, SDLK_F5), Touch, KeyboardMouse},
+        {"a key release", Key(SDL_KEYUP, SDLK_w), Touch, Touch},
+        {"mouse motion", MouseMotion(10, 10), Touch, KeyboardMouse},
+        {"the left button", MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), Touch, KeyboardMouse},
+        {"the right button", MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT), Touch,
+         KeyboardMouse},
+        {"the wheel", wheel, Touch, KeyboardMouse},
+        {"SDL's mouse from a finger", fingerMouse, Touch, Touch},
+        {"a finger press", Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), KeyboardMouse, Touch},
+        {"a finger's motion", Finger(SDL_FINGERMOTION, 1, 0.6f, 0.5f), KeyboardMouse, Touch},
+        {"a finger's release", Finger(SDL_FINGERUP, 1, 0.6f, 0.5f), KeyboardMouse, KeyboardMouse},
+    };
+    EXPECT_EQ(_engine.Input().LastSource(), Touch) << "at start";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        _engine.Input().SetLastSource(c.from);
+        Frame({c.sdl});
+        EXPECT_EQ(_engine.Input().LastSource(), c.to);
+    }
+}
+
 }  // namespace
 }  // namespace Platform
