@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "assets/AssetBundleCache.h"
 #include "assets/RegisterAssetDecoders.h"
