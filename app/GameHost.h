@@ -6,7 +6,6 @@
 #include <string>
 
 #include "WorldLock.h"
-
 #include "platform/core/Engine.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/input/Keyboard.h"

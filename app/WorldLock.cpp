@@ -22,9 +22,9 @@ WorldLock::WorldLock(const std::filesystem::path& worldFile, std::string_view wo
         case Platform::FileLock::State::Held:
             break;
         case Platform::FileLock::State::HeldElsewhere:
-            throw WorldInUseError(fmt::format(
-                "the world {} is open in another tarrowind process (it holds {})", worldName,
-                _lock.Path().string()));
+            throw WorldInUseError(
+                fmt::format("the world {} is open in another tarrowind process (it holds {})",
+                            worldName, _lock.Path().string()));
         case Platform::FileLock::State::Failed:
             Platform::Log::Warning("[Voxel] The world {} is not locked: {}", worldName,
                                    _lock.Error());

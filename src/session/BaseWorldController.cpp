@@ -274,10 +274,9 @@ void BaseWorldController::SaveWorld() {
         _world->SaveSync(true, false);
         _lastSaveError.clear();
     } catch (const std::exception& e) {
-        _lastSaveError =
-            fmt::format("{} not saved: {}",
-                        WorldSaveFileController::FullFilePath(_worldId, false, true).string(),
-                        e.what());
+        _lastSaveError = fmt::format(
+            "{} not saved: {}",
+            WorldSaveFileController::FullFilePath(_worldId, false, true).string(), e.what());
         throw;
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <string>
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"

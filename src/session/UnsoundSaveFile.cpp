@@ -23,11 +23,10 @@ std::optional<std::string> UnsoundSaveFile::KeepUnloaded(const std::filesystem::
     Platform::Log::Error("[Voxel] Save file not loaded: {}", reason);
     try {
         const std::filesystem::path kept = DamagedSaveFile::Keep(save);
-        Platform::Log::Warning("[Voxel] Damaged save {} kept as {}", save.string(),
-                               kept.string());
-        return fmt::format("Your save could not be read: it was kept as {} and the world starts "
-                           "afresh.",
-                           kept.filename().string());
+        Platform::Log::Warning("[Voxel] Damaged save {} kept as {}", save.string(), kept.string());
+        return fmt::format(
+            "Your save could not be read: it was kept as {} and the world starts afresh.",
+            kept.filename().string());
     } catch (const std::filesystem::filesystem_error& e) {
         Platform::Log::Error("[Voxel] Damaged save {} not kept: {}", save.string(), e.what());
         return "Your save could not be read, nor kept aside: the world starts afresh.";
@@ -42,9 +41,9 @@ std::string UnsoundSaveFile::KeepShort(const std::filesystem::path& save,
             "[Voxel] Save file {} lacks {} bytes of block data: the missing blocks read as dirt; "
             "a copy is kept as {}",
             save.string(), missingBytes, kept.string());
-        return fmt::format("Your save was cut short: the missing part is dirt, and a copy was "
-                           "kept as {}.",
-                           kept.filename().string());
+        return fmt::format(
+            "Your save was cut short: the missing part is dirt, and a copy was kept as {}.",
+            kept.filename().string());
     } catch (const std::filesystem::filesystem_error& e) {
         Platform::Log::Error(
             "[Voxel] Save file {} lacks {} bytes of block data: the missing blocks read as dirt; "

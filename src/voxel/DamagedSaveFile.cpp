@@ -8,8 +8,7 @@ namespace VoxelEngine {
 std::filesystem::path DamagedSaveFile::FreeName(const std::filesystem::path& save) {
     std::filesystem::path name = save;
     name += Suffix;
-    for (int number = 1; std::filesystem::exists(std::filesystem::symlink_status(name));
-         ++number) {
+    for (int number = 1; std::filesystem::exists(std::filesystem::symlink_status(name)); ++number) {
         name = save;
         name += std::string(Suffix) + "." + std::to_string(number);
     }

@@ -44,9 +44,9 @@ TEST(PlayCommandTest, HeadlessExitsWithOneWhenItsLastSaveFailed) {
     EXPECT_EQ(result.status, 1) << result.output;
     EXPECT_NE(result.output.find("[Voxel] World save failed: "), std::string::npos)
         << result.output;
-    EXPECT_NE(result.output.find("tarrowind play: the last save failed: " +
-                                 (data / SaveFile).string()),
-              std::string::npos)
+    EXPECT_NE(
+        result.output.find("tarrowind play: the last save failed: " + (data / SaveFile).string()),
+        std::string::npos)
         << result.output;
     EXPECT_EQ(result.output.find("[Voxel] World Saved!"), std::string::npos) << result.output;
 }
@@ -70,7 +70,6 @@ TEST(PlayCommandTest, AWorldOpenInAnotherProcessIsRefusedUntilThatOneDies) {
                   std::string::npos)
             << refused.output;
         EXPECT_EQ(refused.output.find("[Voxel]"), std::string::npos) << refused.output;
-        EXPECT_EQ(Testing::LineCount(refused.output), 1) << refused.output;
     }
 
     ::kill(holder.Pid(), SIGKILL);

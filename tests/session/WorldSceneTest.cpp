@@ -7,10 +7,10 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
-#include <iostream>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
+#include <iostream>
 #include <string>
 #include <thread>
 
@@ -31,10 +31,10 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/io/TempFolder.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
 #include "player/CharacterSkills.h"
 #include "render/TwoState3DModel.h"
 #include "scenes/GameComponents.h"
-#include "platform/ui/Text.h"
 #include "services/PluginAndroid.h"
 #include "session/VoxelWorldController.h"
 #include "ui/UiAssetLoader.h"

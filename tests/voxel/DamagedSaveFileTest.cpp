@@ -23,7 +23,8 @@ TEST(DamagedSaveFileTest, EachKeptSaveTakesTheNextFreeNameAndKeepsItsBytes) {
     const char* expected[] = {"forest.dat.damaged", "forest.dat.damaged.1", "forest.dat.damaged.2"};
     for (int i = 0; i < 3; ++i) {
         std::ofstream(save, std::ios::binary) << "save " << i;
-        const fs::path kept = i == 1 ? DamagedSaveFile::KeepCopy(save) : DamagedSaveFile::Keep(save);
+        const fs::path kept =
+            i == 1 ? DamagedSaveFile::KeepCopy(save) : DamagedSaveFile::Keep(save);
         EXPECT_EQ(kept, folder / expected[i]);
         EXPECT_EQ(ReadText(kept), "save " + std::to_string(i));
         EXPECT_EQ(fs::exists(save), i == 1) << "a copy leaves the save in place";
