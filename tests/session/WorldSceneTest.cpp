@@ -383,10 +383,18 @@ TEST_F(WorldSceneSaveTest, AFailedSaveIsLoggedAndKeepsTheOldSaveWhole) {
         return data / "Games" / "VoxelGame";
     };
     const Case table[] = {
-        {"read-only folder", "Read-only file system",
+        // Root writes into any folder, but not onto a read-only mount.
+        {"read-only folder", root ? "Read-only file system" : "Permission denied",
          [&](const std::filesystem::path& data) {
-             disk = std::make_unique<ScopedTmpfs>(saveFolder(data), 8 * BlockBytes);
+             if (root) {
+                 disk = std::make_unique<ScopedTmpfs>(saveFolder(data), 8 * BlockBytes);
+             }
              Write(saveFolder(data) / "harbour.dat", oldSave);
+             if (!root) {
+                 std::filesystem::permissions(saveFolder(data), std::filesystem::perms::owner_write,
+                                              std::filesystem::perm_options::remove);
+                 return true;
+             }
              return disk->Mounted() && disk->MakeReadOnly();
          }},
         {"the save path a folder", "Is a directory",
@@ -436,6 +444,9 @@ TEST_F(WorldSceneSaveTest, AFailedSaveIsLoggedAndKeepsTheOldSaveWhole) {
             EXPECT_EQ(disk->FreeBytes(), free) << "the partial file is gone";
         }
         disk.reset();
+        std::error_code ignored;
+        std::filesystem::permissions(saveFolder(data), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
     }
 
     // Leaving saves once more: the failure is logged, not swallowed.
