@@ -12,6 +12,7 @@
 
 #include "DefaultBlockList.h"
 #include "Subcommands.h"
+#include "WorldLock.h"
 #include "platform/core/Engine.h"
 #include "render/WorldLighting.h"
 #include "voxel/Block.h"
@@ -194,6 +195,7 @@ void Simulate(Platform::Engine& engine, double seconds) {
 int RunEdit(const EditOptions& options) {
     const fs::path path = options.file;
     try {
+        const WorldLock lock(path, path.stem().string());
         std::unique_ptr<World> world = LoadWorld(path);
         CheckInside(*world, options);
         Platform::Engine engine;
@@ -208,6 +210,8 @@ int RunEdit(const EditOptions& options) {
     } catch (const WorldLoadException& e) {
         fmt::print(stderr, "tarrowind edit: {}\n", e.what());
     } catch (const EditError& e) {
+        fmt::print(stderr, "tarrowind edit: {}\n", e.what());
+    } catch (const WorldInUseError& e) {
         fmt::print(stderr, "tarrowind edit: {}\n", e.what());
     } catch (const ContentError& e) {
         fmt::print(stderr, "tarrowind edit: {}\n", e.what());

@@ -20,6 +20,7 @@
 #include "session/BaseWorldController.h"
 #include "ui/UiAssetLoader.h"
 #include "voxel/WorldData.h"
+#include "voxel/WorldSaveFileController.h"
 
 namespace Tarrowind {
 
@@ -79,6 +80,11 @@ void GameHost::OpenWorld(const std::string& worldId) {
     if (config == nullptr) {
         throw ContentError(fmt::format("no catalogue world {} (there are: {})", worldId,
                                        fmt::join(list->WorldIds(), ", ")));
+    }
+    if (const auto& data = config->VoxelWorldData()) {
+        _worldLock.emplace(
+            VoxelEngine::WorldSaveFileController::FullFilePath(data->WorldId(), false, true),
+            data->WorldId());
     }
     VoxelEngine::BaseWorldController::SetVoxelPlayerData(*config);
     _engine.Scenes().LoadScene(WorldScene);

@@ -2,8 +2,10 @@
 
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "WorldLock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/input/Keyboard.h"
@@ -43,7 +45,8 @@ public:
     Platform::Engine& GetEngine() { return _engine; }
 
     // Opens the world scene for the catalogue world with the id (empty: the first). Throws
-    // ContentError for an unknown id, naming the ones there are.
+    // ContentError for an unknown id, naming the ones there are, and WorldInUseError when
+    // another process has the world open.
     void OpenWorld(const std::string& worldId);
     // Runs frames until the window closes, or `frames` frames when it is 0 or more, then leaves
     // the world scene, which saves the world.
@@ -55,6 +58,8 @@ private:
     bool ShouldQuit() const;
     void LeaveScenes();
 
+    // First, so that it is let go only after the engine has ended the world and saved it.
+    std::optional<WorldLock> _worldLock;
     Platform::Engine _engine;
     Platform::SettingsStore _settings;
     Platform::Keyboard _keyboard{_engine.Time()};

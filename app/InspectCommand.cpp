@@ -83,7 +83,8 @@ Json Query(const InspectOptions& options, World& world, std::uintmax_t fileBytes
     }
     return {
         {"size", {world.WorldVisibleSizeX(), world.WorldVisibleSizeY(), world.WorldVisibleSizeZ()}},
-        {"bytes", fileBytes}};
+        {"bytes", fileBytes},
+        {"missing", world.MissingBytes()}};
 }
 
 int RunInspect(const InspectOptions& options) {
@@ -126,7 +127,8 @@ Subcommand AddInspectCommand(CLI::App& app) {
         ->required();
     inspect->require_subcommand(1);
 
-    options->info = inspect->add_subcommand("info", "The world's size and the file's length");
+    options->info = inspect->add_subcommand(
+        "info", "The world's size, the file's length and the bytes of block data it lacks");
     options->block = inspect->add_subcommand("block", "The block at X Y Z, as the game reads it");
     options->block->add_option("X", options->x)->required();
     options->block->add_option("Y", options->y)->required();

@@ -7,6 +7,7 @@
 #include "DefaultBlockList.h"
 #include "GameHost.h"
 #include "Subcommands.h"
+#include "session/BaseWorldController.h"
 
 namespace Tarrowind {
 
@@ -32,6 +33,11 @@ int RunPlay(const PlayOptions& options) {
         GameHost host(game);
         host.OpenWorld(options.worldId);
         host.Run(options.frames);
+        const std::string& saveError = VoxelEngine::BaseWorldController::LastSaveError();
+        if (!saveError.empty()) {
+            fmt::print(stderr, "tarrowind play: the last save failed: {}\n", saveError);
+            return ExitFailure;
+        }
         return ExitSuccess;
     } catch (const CLI::ValidationError& e) {
         fmt::print(stderr, "tarrowind play: {}\n", e.what());

@@ -1,7 +1,11 @@
 #include "session/BaseWorldController.h"
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <exception>
+#include <filesystem>
+#include <optional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/FieldVisitor.h"
@@ -15,12 +19,14 @@
 #include "session/IAudioManager.h"
 #include "session/IUiController.h"
 #include "session/Stopwatch.h"
+#include "session/UnsoundSaveFile.h"
 #include "terrain/TerrainGenerator.h"
 #include "ui/BlockSelectionData.h"
 #include "voxel/Chunk.h"
 #include "voxel/Vector3iFields.h"
 #include "voxel/World.h"
 #include "voxel/WorldData.h"
+#include "voxel/WorldSaveFileController.h"
 
 namespace VoxelEngine {
 namespace {
@@ -74,6 +80,7 @@ void BaseWorldController::VisitFields(Platform::FieldVisitor& visitor) {
 }
 
 void BaseWorldController::OnCreate() {
+    _lastSaveError.clear();
     _worldData = SelectedWorldData();
     _worldId = _worldData ? _worldData->WorldId() : std::string(UnavailableWorldId);
     SetupInterface();
@@ -146,11 +153,8 @@ void BaseWorldController::OnAppPause(bool paused) {
 void BaseWorldController::OnDestroy() {
     BaseGameController::OnDestroy();
     if (_worldLoaded) {
-        try {
-            SaveWorld();
+        if (SaveWorldLoggingFailure()) {
             Platform::Log::Info("[Voxel] World Saved!");
-        } catch (const std::exception&) {
-            // Leaving the world goes on without its last save.
         }
     } else {
         Platform::Log::Warning("[Voxel] World save failure!");
@@ -174,6 +178,7 @@ Platform::Task BaseWorldController::LoadWorld() {
         co_await Platform::WaitOneFrame();
     }
     Platform::Log::Info("[Voxel] World Loaded in: {} ms", stopwatch.ElapsedMilliseconds());
+    KeepUnsoundSaveFile(result->loaded);
     if (result->loaded) {
         co_return;
     }
@@ -192,6 +197,20 @@ Platform::Task BaseWorldController::LoadWorld() {
     co_await ForceWorldGeneration();
     Platform::Log::Info("[Voxel] World Created From Seed in: {} ms",
                         stopwatch.ElapsedMilliseconds());
+}
+
+// Before anything can save over it, a save file that did not load whole is kept aside.
+void BaseWorldController::KeepUnsoundSaveFile(bool loaded) {
+    const std::filesystem::path save = WorldSaveFileController::FullFilePath(_worldId, false, true);
+    std::optional<std::string> notice;
+    if (!loaded) {
+        notice = UnsoundSaveFile::KeepUnloaded(save, _world->LoadError());
+    } else if (_world->MissingBytes() > 0) {
+        notice = UnsoundSaveFile::KeepShort(save, _world->MissingBytes());
+    }
+    if (notice) {
+        OnSaveFileNotice(*notice);
+    }
 }
 
 Platform::Task BaseWorldController::ForceWorldGeneration() {
@@ -254,15 +273,25 @@ void BaseWorldController::SaveWorld() {
         Platform::Log::Warning("World save failure - world not loaded");
         return;
     }
-    _world->SaveSync(true, false);
+    try {
+        _world->SaveSync(true, false);
+        _lastSaveError.clear();
+    } catch (const std::exception& e) {
+        _lastSaveError = fmt::format(
+            "{} not saved: {}",
+            WorldSaveFileController::FullFilePath(_worldId, false, true).string(), e.what());
+        throw;
+    }
 }
 
-// Pause and periodic saves report a failed write and play goes on.
-void BaseWorldController::SaveWorldLoggingFailure() {
+// Pause, periodic and leaving saves report a failed write and play goes on.
+bool BaseWorldController::SaveWorldLoggingFailure() {
     try {
         SaveWorld();
-    } catch (const std::exception& e) {
-        Platform::Log::Error("[Voxel] World save failed: {}", e.what());
+        return true;
+    } catch (const std::exception&) {
+        Platform::Log::Error("[Voxel] World save failed: {}", _lastSaveError);
+        return false;
     }
 }
 

@@ -60,6 +60,8 @@ public:
     void CreateChunkMesh(int cx, int cy, int cz);
     // Writes the save file, or logs that the world is not loaded yet. I/O errors propagate.
     void SaveWorld();
+    // Why the latest save of the latest session failed; empty when it succeeded or none ran.
+    static const std::string& LastSaveError() { return _lastSaveError; }
     // The first call saves; later calls do nothing.
     void OnBack() override;
     // Always English here.
@@ -81,6 +83,8 @@ protected:
 
     // Progress of the world mesh build, 0..1.
     virtual void OnCreateWorldMeshProgress(float /*progress*/) {}
+    // The one line for the player about a save file that did not load whole.
+    virtual void OnSaveFileNotice(const std::string& /*line*/) {}
     virtual void StartGame() {}
 
     const std::shared_ptr<WorldData>& GetWorldData() const { return _worldData; }
@@ -95,7 +99,9 @@ private:
     void CreateWorldObject();
     void UseWorldTerrainGenerator();
     void SetupInterface();
-    void SaveWorldLoggingFailure();
+    void KeepUnsoundSaveFile(bool loaded);
+    // False, with the failure logged, when the world was not saved.
+    bool SaveWorldLoggingFailure();
     Platform::Task AutoSave();
 
     Platform::Handle<TerrainGenerator> _terrainGenerator;
@@ -115,6 +121,7 @@ private:
     std::unique_ptr<World> _world;
 
     static inline std::optional<VoxelGame::WorldSelectionConfig> _voxelPlayerData;
+    static inline std::string _lastSaveError;
 };
 
 }  // namespace VoxelEngine

@@ -6,12 +6,14 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace VoxelGame {
 
 void LoadingScreenController::VisitFields(Platform::FieldVisitor& visitor) {
     visitor.Field("canvasGroup", canvasGroup);
     visitor.Field("_progressImage", _progressImage);
+    visitor.Field("_notice", _notice);
     visitor.Field("_currentScale", _currentScale);
     visitor.Field("_initialOffset", _initialOffset);
     visitor.Field("_finalOffset", _finalOffset);
@@ -34,6 +36,12 @@ void LoadingScreenController::UpdateProgress(float progress) {
         _progressImage ? _progressImage->GetRectTransform() : nullptr;
     if (bar != nullptr) {
         bar->SetOffsetMax(glm::mix(_initialOffset, _finalOffset, progress));
+    }
+}
+
+void LoadingScreenController::ShowNotice(const std::string& line) {
+    if (_notice) {
+        _notice->SetText(line);
     }
 }
 

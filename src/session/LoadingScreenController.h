@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -9,6 +10,7 @@
 namespace Platform::Ui {
 class CanvasGroup;
 class Image;
+class Text;
 }  // namespace Platform::Ui
 
 namespace VoxelGame {
@@ -21,6 +23,8 @@ public:
     void UpdateProgress(float progress);
     // Fades the screen out over `time` seconds, deactivates it, then calls onFinish.
     Platform::Task Fadeout(float time, std::function<void()> onFinish);
+    // One line for the player under the bar, such as what became of a damaged save.
+    void ShowNotice(const std::string& line);
 
     void VisitFields(Platform::FieldVisitor& visitor) override;
 
@@ -30,6 +34,7 @@ protected:
 private:
     Platform::Handle<Platform::Ui::CanvasGroup> canvasGroup;
     Platform::Handle<Platform::Ui::Image> _progressImage;
+    Platform::Handle<Platform::Ui::Text> _notice;
     glm::vec2 _currentScale{1.0f};
     glm::vec2 _initialOffset{0.0f};
     glm::vec2 _finalOffset{0.0f};

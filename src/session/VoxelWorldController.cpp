@@ -201,6 +201,12 @@ void VoxelWorldController::OnCreateWorldMeshProgress(float progress) {
     }
 }
 
+void VoxelWorldController::OnSaveFileNotice(const std::string& line) {
+    if (_loadingScreen) {
+        _loadingScreen->ShowNotice(line);
+    }
+}
+
 void VoxelWorldController::StartGame() {
     if (_performanceManager) {
         _performanceManager->Object().SetActive(true);

@@ -248,10 +248,12 @@ void World::LoadAsync(std::function<void(bool)> complete) {
     _loadThreads.emplace_back([this, complete = std::move(complete)] {
         std::lock_guard lock(_loadThreadLock);
         bool loaded = true;
+        _loadError.clear();
         try {
             Load(WorldSaveFileController::DirectoryPath(false),
                  WorldSaveFileController::FileName(_id, true));
-        } catch (const WorldLoadException&) {
+        } catch (const WorldLoadException& e) {
+            _loadError = e.what();
             loaded = false;
         }
         Invoke(complete, loaded);
@@ -278,9 +280,10 @@ void World::Load(const std::filesystem::path& directoryPath, const std::string& 
 void World::LoadFromStream(std::istream& stream) {
     WorldFileHeader header;
     std::vector<std::uint8_t> bytes;
+    std::uint64_t missingBytes = 0;
     try {
         header = WorldFileFormat::ReadHeader(stream);
-        bytes = WorldFileFormat::ReadBlockData(stream, header);
+        bytes = WorldFileFormat::ReadBlockData(stream, header, &missingBytes);
     } catch (const WorldLoadException&) {
         throw;
     } catch (const std::exception& e) {
@@ -290,6 +293,7 @@ void World::LoadFromStream(std::istream& stream) {
     _worldVisibleSizeY = header.sizeY;
     _worldVisibleSizeZ = header.sizeZ;
     _worldInBytes = std::move(bytes);
+    _missingBytes = missingBytes;
     BuildSlotParts();
 }
 

@@ -111,6 +111,10 @@ public:
     // complete(true), or complete(false) when the load failed; the callback runs on that thread
     // and must only record the outcome. Nothing may touch the world until it has run.
     void LoadAsync(std::function<void(bool)> complete);
+    // Why the last LoadAsync failed, empty after a success; read it once its callback has run.
+    const std::string& LoadError() const { return _loadError; }
+    // How many bytes of block data the last file loaded lacked (they read as zeros).
+    std::uint64_t MissingBytes() const { return _missingBytes; }
     // Reads directoryPath / fileName; any failure is thrown as WorldLoadException.
     void Load(const std::filesystem::path& directoryPath, const std::string& fileName);
     // Replaces the sizes and the world bytes with a world file read from the stream; the chunk
@@ -181,6 +185,8 @@ private:
     Block _worldBoundBlock{BlockType::WorldBound, 0, 0, 0};
     Block _unknownBlock{BlockType::Unknown, 0, 0, 0};
     std::vector<std::uint8_t> _worldInBytes;
+    std::uint64_t _missingBytes = 0;
+    std::string _loadError;
     std::string _id;
     std::string _worldAsset;
     Platform::Transform* _worldTransform = nullptr;

@@ -100,9 +100,15 @@ std::array<std::uint8_t, WorldFileFormat::HeaderSize> WorldFileFormat::EncodeHea
     return bytes;
 }
 
+std::uint64_t WorldFileFormat::MissingBytes(const WorldFileHeader& header,
+                                            std::uint64_t availableBytes) {
+    const std::uint64_t declared = header.BlockDataBytes();
+    return declared > availableBytes ? declared - availableBytes : 0;
+}
+
 void WorldFileFormat::CheckLength(const WorldFileHeader& header, std::uint64_t availableBytes) {
     const std::uint64_t declared = header.BlockDataBytes();
-    if (declared > availableBytes && declared - availableBytes > MaxMissingBytes) {
+    if (MissingBytes(header, availableBytes) > MaxMissingBytes) {
         throw WorldLoadException(
             fmt::format("the header declares {} bytes of block data but only {} follow", declared,
                         availableBytes));
@@ -124,7 +130,8 @@ WorldFileHeader WorldFileFormat::ReadHeader(std::istream& stream) {
 }
 
 std::vector<std::uint8_t> WorldFileFormat::ReadBlockData(std::istream& stream,
-                                                         const WorldFileHeader& header) {
+                                                         const WorldFileHeader& header,
+                                                         std::uint64_t* missingBytes) {
     const std::uint64_t declared = header.BlockDataBytes();
     const std::optional<std::uint64_t> remaining = RemainingLength(stream);
     if (remaining) {
@@ -143,6 +150,9 @@ std::vector<std::uint8_t> WorldFileFormat::ReadBlockData(std::istream& stream,
             }
         }
         CheckLength(header, bytes.size());
+        if (missingBytes != nullptr) {
+            *missingBytes = MissingBytes(header, bytes.size());
+        }
         bytes.resize(declared);
         return bytes;
     } catch (const std::bad_alloc&) {

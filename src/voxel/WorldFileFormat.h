@@ -38,13 +38,17 @@ public:
     // than the header, a negative side and a side of 32,768 or more, and block data larger than
     // MaxBlockDataBytes.
     static WorldFileHeader ReadHeader(std::istream& stream);
+    // How many bytes of the block data the header declares are not among `availableBytes`.
+    static std::uint64_t MissingBytes(const WorldFileHeader& header, std::uint64_t availableBytes);
     // Refuses block data that lacks more than MaxMissingBytes of what the header declares.
     static void CheckLength(const WorldFileHeader& header, std::uint64_t availableBytes);
     // Reads the block data that follows the header. A stream that ends early leaves the rest
     // zero, unless it lacks more than MaxMissingBytes: when the stream's length is known that
     // is refused before anything is allocated, otherwise the data grows as it arrives.
+    // `missingBytes`, when given, receives how many bytes were left zero.
     static std::vector<std::uint8_t> ReadBlockData(std::istream& stream,
-                                                   const WorldFileHeader& header);
+                                                   const WorldFileHeader& header,
+                                                   std::uint64_t* missingBytes = nullptr);
 };
 
 }  // namespace VoxelEngine

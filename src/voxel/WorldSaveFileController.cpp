@@ -150,23 +150,29 @@ void WorldSaveFileController::WriteWorldFile(const std::filesystem::path& path,
     if (file.Get() < 0) {
         ThrowErrno("cannot create the world file", path);
     }
-    const auto headerBytes = WorldFileFormat::EncodeHeader(header);
-    if (!WriteAll(file.Get(), headerBytes, worldInBytes)) {
-        ThrowErrno("cannot write the world file", path);
-    }
-    if (flushToStorage && ::fsync(file.Get()) != 0) {
-        ThrowErrno("cannot flush the world file", path);
-    }
-    if (!file.Close()) {
-        ThrowErrno("cannot close the world file", path);
+    try {
+        const auto headerBytes = WorldFileFormat::EncodeHeader(header);
+        if (!WriteAll(file.Get(), headerBytes, worldInBytes)) {
+            ThrowErrno("cannot write the world file", path);
+        }
+        if (flushToStorage && ::fsync(file.Get()) != 0) {
+            ThrowErrno("cannot flush the world file", path);
+        }
+        if (!file.Close()) {
+            ThrowErrno("cannot close the world file", path);
+        }
+    } catch (const std::filesystem::filesystem_error&) {
+        ::unlink(path.c_str());
+        throw;
     }
 }
 
 void WorldSaveFileController::ReplaceFile(const std::filesystem::path& from,
                                           const std::filesystem::path& to, bool flushToStorage) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
-        throw std::filesystem::filesystem_error("cannot replace the world file", from, to,
-                                                std::error_code(errno, std::generic_category()));
+        const std::error_code code(errno, std::generic_category());
+        ::unlink(from.c_str());
+        throw std::filesystem::filesystem_error("cannot replace the world file", to, from, code);
     }
     if (flushToStorage) {
         SyncFolder(FolderOf(to));

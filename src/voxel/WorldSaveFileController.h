@@ -25,7 +25,8 @@ public:
 
     // Writes the header and the world bytes to FullTempFilePath, flushes it to storage, then
     // renames it over FullFilePath, so that a crash leaves either the old or the new file whole.
-    // Creates the folder. Logs the write and the move with their milliseconds.
+    // Creates the folder. Logs the write and the move with their milliseconds. A failure leaves
+    // the old file as it was and no temporary file.
     static void SaveWorld(std::string_view id, std::span<const std::uint8_t> worldInBytes,
                           int worldVisibleSizeX, int worldVisibleSizeY, int worldVisibleSizeZ,
                           bool useDataExtension, bool isEditor);
@@ -44,7 +45,8 @@ public:
 
     // The two steps of SaveWorld. WriteWorldFile replaces the file's contents (the folder must
     // exist) and, when asked, flushes them to storage before closing. ReplaceFile renames
-    // `from` over `to` in one step and, when asked, flushes the folder entry.
+    // `from` over `to` in one step and, when asked, flushes the folder entry. When either
+    // fails it removes the file it wrote or was to move, so that no partial copy fills the disk.
     static void WriteWorldFile(const std::filesystem::path& path, const WorldFileHeader& header,
                                std::span<const std::uint8_t> worldInBytes, bool flushToStorage);
     static void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to,

@@ -87,7 +87,7 @@ TEST_F(InspectCommandTest, PrintsWhatTheWorldAccessorReads) {
     };
     const nlohmann::json dirt = {{"type", "Dirt"}, {"value", 0}, {"light", 51}};
     const Case cases[] = {
-        {"info", {{"size", {16, 8, 8}}, {"bytes", 12 + 2048}}},
+        {"info", {{"size", {16, 8, 8}}, {"bytes", 12 + 2048}, {"missing", 0}}},
         {"block 0 0 0", {{"position", {0, 0, 0}}, {"type", "Stone"}, {"value", 2}, {"light", 200}}},
         {"block 3 2 1",
          {{"position", {3, 2, 1}}, {"type", "Water"}, {"value", 250}, {"light", 255}}},
@@ -120,6 +120,17 @@ TEST_F(InspectCommandTest, PrintsWhatTheWorldAccessorReads) {
     }
     const Result column = Inspect(File("world.dat") + " column 99 -4");
     EXPECT_EQ(nlohmann::json::parse(column.out)["blocks"][7]["type"], "WorldBound");
+}
+
+// The game loads a file cut inside its block data, the rest as dirt; info says how much is gone.
+TEST_F(InspectCommandTest, InfoCountsTheBlockDataAShortFileLacks) {
+    const auto header = WorldFileFormat::EncodeHeader({16, 8, 8});
+    WriteBytes("cut.dat", std::string(header.begin(), header.end()) + std::string(1000, '\2'));
+    const Result result = Inspect(File("cut.dat") + " info");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out),
+              nlohmann::json({{"size", {16, 8, 8}}, {"bytes", 12 + 1000}, {"missing", 1048}}))
+        << result.out;
 }
 
 TEST_F(InspectCommandTest, BadArgumentsAndBadFilesEndWithOneLine) {

@@ -1,6 +1,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +34,50 @@ TEST(PlayCommandTest, HeadlessRunsTheWorldSceneAndSavesTheWorldOnLeaving) {
     EXPECT_NE(result.output.find("[Voxel] World created in: "), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("[Voxel] World Saved!"), std::string::npos) << result.output;
     EXPECT_TRUE(fs::exists(data / SaveFile));
+}
+
+TEST(PlayCommandTest, HeadlessExitsWithOneWhenItsLastSaveFailed) {
+    const Platform::TempFolder data;
+    fs::create_directories(data / SaveFile);
+    const auto result = Testing::RunTarrowind("--data-dir " + data.Path().string() +
+                                              " play --headless --frames 6000 --world testfloor");
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("[Voxel] World save failed: "), std::string::npos)
+        << result.output;
+    EXPECT_NE(
+        result.output.find("tarrowind play: the last save failed: " + (data / SaveFile).string()),
+        std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("[Voxel] World Saved!"), std::string::npos) << result.output;
+}
+
+// play and edit take the same lock on the world; the kernel drops it with its holder.
+TEST(PlayCommandTest, AWorldOpenInAnotherProcessIsRefusedUntilThatOneDies) {
+    const Platform::TempFolder data;
+    const std::string dataDir = "--data-dir " + data.Path().string() + " ";
+    const std::string play = dataDir + "play --headless --frames 6000 --world testfloor";
+    const std::string edit = dataDir + "edit " + (data / SaveFile).string() + " set 1 1 1 Glass";
+    ASSERT_EQ(Testing::RunTarrowind(play).status, 0);
+    Testing::WindowedGame holder(
+        "", data.Path(), {"play", "--headless", "--frames", "100000000", "--world", "testfloor"});
+    ASSERT_TRUE(holder.WaitForLog("[Voxel] World created in: ", 120s)) << holder.Output();
+
+    for (const std::string& arguments : {play, edit}) {
+        SCOPED_TRACE(arguments);
+        const auto refused = Testing::RunTarrowind(arguments);
+        EXPECT_EQ(refused.status, 1) << refused.output;
+        EXPECT_NE(refused.output.find("the world testfloor is open in another tarrowind process"),
+                  std::string::npos)
+            << refused.output;
+        EXPECT_EQ(refused.output.find("[Voxel]"), std::string::npos) << refused.output;
+    }
+
+    ::kill(holder.Pid(), SIGKILL);
+    holder.WaitForExit(30s);
+    const auto edited = Testing::RunTarrowind(edit);
+    EXPECT_EQ(edited.status, 0) << edited.output;
+    EXPECT_NE(edited.output.find("holds Glass"), std::string::npos) << edited.output;
+    EXPECT_EQ(Testing::RunTarrowind(play).status, 0);
 }
 
 TEST(PlayCommandTest, BadArgumentsEndWithOneLine) {
