@@ -79,6 +79,9 @@ int RunCommandLine(int argc, char** argv) {
     std::string deepLink;
     AddDeepLink(app, deepLink);
 
+    // Subcommands hand what they do not know to the command line: a global option may follow
+    // the subcommand.
+    app.fallthrough();
     const std::vector<Subcommand> subcommands = AddSubcommands(app);
     try {
         app.parse(argc, argv);

@@ -36,7 +36,9 @@ constexpr float HeadlessFrame = 1.0f / 60.0f;
 }  // namespace
 
 GameHost::GameHost(const GameOptions& options)
-    : _settings(Platform::AppPaths::Current().SettingsFile()), _headless(options.headless) {
+    : _settings(Platform::AppPaths::Current().SettingsFile()),
+      _headless(options.headless),
+      _worldId(options.worldId) {
     VoxelGame::RegisterGameComponents(_engine.Registry());
     ZivGames::AssetBundleSystem::RegisterAssetDecoders();
     VoxelGame::RegisterUiAssetDecoders();
@@ -44,6 +46,8 @@ GameHost::GameHost(const GameOptions& options)
     ZivGames::NativePlugins::PluginAndroid::RegisterNativeClasses();
     OpenBuiltinBundle(WorldBundle);
     OpenBuiltinBundle(SceneBundle);
+    // An unknown world fails before any window or sound opens.
+    CatalogueWorld();
     if (!_headless) {
         StartWindow(options);
     }
@@ -70,17 +74,21 @@ void GameHost::StartWindow(const GameOptions& options) {
     _binding = std::make_unique<Platform::DesktopBinding>(_settings);
 }
 
-void GameHost::OpenWorld(const std::string& worldId) {
+VoxelGame::WorldSelectionConfig GameHost::CatalogueWorld() {
     auto list = _engine.Assets().Find<VoxelGame::WorldSelectionList>("WorldSelectionList");
     if (list == nullptr) {
         throw ContentError("the built-in bundle has no world catalogue");
     }
-    VoxelGame::WorldSelectionConfig* config = list->FindWorld(worldId);
+    VoxelGame::WorldSelectionConfig* config = list->FindWorld(_worldId);
     if (config == nullptr) {
-        throw ContentError(fmt::format("no catalogue world {} (there are: {})", worldId,
+        throw ContentError(fmt::format("no catalogue world {} (there are: {})", _worldId,
                                        fmt::join(list->WorldIds(), ", ")));
     }
-    VoxelEngine::BaseWorldController::SetVoxelPlayerData(*config);
+    return *config;
+}
+
+void GameHost::OpenWorld() {
+    VoxelEngine::BaseWorldController::SetVoxelPlayerData(CatalogueWorld());
     _engine.Scenes().LoadScene(WorldScene);
 }
 
