@@ -83,6 +83,8 @@ int RunCommandLine(int argc, char** argv) {
     // the subcommand.
     app.fallthrough();
     const std::vector<Subcommand> subcommands = AddSubcommands(app);
+    // An argument that falls through and is no link stays unexpected, as without the fallthrough.
+    app.validate_positionals();
     try {
         app.parse(argc, argv);
         if (!deepLink.empty() && !app.get_subcommands().empty()) {

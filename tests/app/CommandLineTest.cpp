@@ -75,6 +75,8 @@ TEST(CommandLine, TakesOneTarrowindLinkWithoutASubcommand) {
         {"https://example.com/x", 2, "https://example.com/x"},
         {"tarrowind://a tarrowind://b", 2, "tarrowind://b"},
         {"tarrowind://a generate --generator Isle --seed s --id w", 2, "takes no subcommand"},
+        {"generate --generator Isle --seed s --id w tarrowind://a", 2, "takes no subcommand"},
+        {"generate --generator Isle --seed s --id w extra", 2, "not expected: extra"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
