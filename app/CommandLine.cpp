@@ -79,7 +79,12 @@ int RunCommandLine(int argc, char** argv) {
     std::string deepLink;
     AddDeepLink(app, deepLink);
 
+    // Subcommands hand what they do not know to the command line: a global option may follow
+    // the subcommand.
+    app.fallthrough();
     const std::vector<Subcommand> subcommands = AddSubcommands(app);
+    // An argument that falls through and is no link stays unexpected, as without the fallthrough.
+    app.validate_positionals();
     try {
         app.parse(argc, argv);
         if (!deepLink.empty() && !app.get_subcommands().empty()) {

@@ -37,7 +37,9 @@ constexpr float HeadlessFrame = 1.0f / 60.0f;
 }  // namespace
 
 GameHost::GameHost(const GameOptions& options)
-    : _settings(Platform::AppPaths::Current().SettingsFile()), _headless(options.headless) {
+    : _settings(Platform::AppPaths::Current().SettingsFile()),
+      _headless(options.headless),
+      _worldId(options.worldId) {
     VoxelGame::RegisterGameComponents(_engine.Registry());
     ZivGames::AssetBundleSystem::RegisterAssetDecoders();
     VoxelGame::RegisterUiAssetDecoders();
@@ -45,6 +47,8 @@ GameHost::GameHost(const GameOptions& options)
     ZivGames::NativePlugins::PluginAndroid::RegisterNativeClasses();
     OpenBuiltinBundle(WorldBundle);
     OpenBuiltinBundle(SceneBundle);
+    // An unknown world, or one open in another process, fails before any window or sound opens.
+    LockWorld(CatalogueWorld());
     if (!_headless) {
         StartWindow(options);
     }
@@ -71,22 +75,29 @@ void GameHost::StartWindow(const GameOptions& options) {
     _binding = std::make_unique<Platform::DesktopBinding>(_settings);
 }
 
-void GameHost::OpenWorld(const std::string& worldId) {
+VoxelGame::WorldSelectionConfig GameHost::CatalogueWorld() {
     auto list = _engine.Assets().Find<VoxelGame::WorldSelectionList>("WorldSelectionList");
     if (list == nullptr) {
         throw ContentError("the built-in bundle has no world catalogue");
     }
-    VoxelGame::WorldSelectionConfig* config = list->FindWorld(worldId);
+    VoxelGame::WorldSelectionConfig* config = list->FindWorld(_worldId);
     if (config == nullptr) {
-        throw ContentError(fmt::format("no catalogue world {} (there are: {})", worldId,
+        throw ContentError(fmt::format("no catalogue world {} (there are: {})", _worldId,
                                        fmt::join(list->WorldIds(), ", ")));
     }
-    if (const auto& data = config->VoxelWorldData()) {
+    return *config;
+}
+
+void GameHost::LockWorld(VoxelGame::WorldSelectionConfig config) {
+    if (const auto& data = config.VoxelWorldData()) {
         _worldLock.emplace(
             VoxelEngine::WorldSaveFileController::FullFilePath(data->WorldId(), false, true),
             data->WorldId());
     }
-    VoxelEngine::BaseWorldController::SetVoxelPlayerData(*config);
+}
+
+void GameHost::OpenWorld() {
+    VoxelEngine::BaseWorldController::SetVoxelPlayerData(CatalogueWorld());
     _engine.Scenes().LoadScene(WorldScene);
 }
 

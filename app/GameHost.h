@@ -21,6 +21,10 @@ class WindowTarget;
 }  // namespace GL
 }  // namespace Platform
 
+namespace VoxelGame {
+class WorldSelectionConfig;
+}  // namespace VoxelGame
+
 namespace Tarrowind {
 
 struct GameOptions {
@@ -28,6 +32,8 @@ struct GameOptions {
     bool fullscreen = false;
     // The null backends and no window: for tests and profiling.
     bool headless = false;
+    // The catalogue world to open (empty: the first).
+    std::string worldId;
 };
 
 // The running game: an engine with every component kind of the game, the built-in bundles, and
@@ -35,8 +41,10 @@ struct GameOptions {
 // but the frame loop.
 class GameHost {
 public:
-    // Throws ContentError when the built-in bundles are missing, std::runtime_error when no
-    // window opens.
+    // Throws ContentError when the built-in bundles are missing or the catalogue has no such
+    // world, WorldInUseError when another process has the world open (both before any window
+    // or sound opens), Platform::NoDisplayError when there is no display, std::runtime_error
+    // when no window opens.
     explicit GameHost(const GameOptions& options);
     ~GameHost();
     GameHost(const GameHost&) = delete;
@@ -44,15 +52,17 @@ public:
 
     Platform::Engine& GetEngine() { return _engine; }
 
-    // Opens the world scene for the catalogue world with the id (empty: the first). Throws
-    // ContentError for an unknown id, naming the ones there are, and WorldInUseError when
-    // another process has the world open.
-    void OpenWorld(const std::string& worldId);
+    // Opens the world scene for the options' catalogue world.
+    void OpenWorld();
     // Runs frames until the window closes, or `frames` frames when it is 0 or more, then leaves
     // the world scene, which saves the world.
     void Run(int frames);
 
 private:
+    // Throws ContentError for an unknown id, naming the ones there are.
+    VoxelGame::WorldSelectionConfig CatalogueWorld();
+    // Throws WorldInUseError when another process holds the world's save.
+    void LockWorld(VoxelGame::WorldSelectionConfig config);
     void StartWindow(const GameOptions& options);
     void PollInput();
     bool ShouldQuit() const;
@@ -69,6 +79,7 @@ private:
     std::unique_ptr<Platform::GL::SceneRenderer> _renderer;
     std::unique_ptr<Platform::DesktopBinding> _binding;
     bool _headless;
+    std::string _worldId;
 };
 
 }  // namespace Tarrowind

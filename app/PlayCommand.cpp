@@ -7,6 +7,7 @@
 #include "DefaultBlockList.h"
 #include "GameHost.h"
 #include "Subcommands.h"
+#include "platform/input/Window.h"
 #include "session/BaseWorldController.h"
 
 namespace Tarrowind {
@@ -27,11 +28,12 @@ int RunPlay(const PlayOptions& options) {
         game.size = ParseSize(options.size);
         game.fullscreen = options.fullscreen;
         game.headless = options.headless;
+        game.worldId = options.worldId;
         if (options.headless && options.frames < 0) {
             throw CLI::ValidationError("--frames", "--headless needs --frames N");
         }
         GameHost host(game);
-        host.OpenWorld(options.worldId);
+        host.OpenWorld();
         host.Run(options.frames);
         const std::string& saveError = VoxelEngine::BaseWorldController::LastSaveError();
         if (!saveError.empty()) {
@@ -42,6 +44,12 @@ int RunPlay(const PlayOptions& options) {
     } catch (const CLI::ValidationError& e) {
         fmt::print(stderr, "tarrowind play: {}\n", e.what());
         return ExitUsage;
+    } catch (const Platform::NoDisplayError& e) {
+        fmt::print(stderr,
+                   "tarrowind play: no display ({}); use --headless --frames N to run without a "
+                   "window\n",
+                   e.what());
+        return ExitFailure;
     } catch (const std::exception& e) {
         fmt::print(stderr, "tarrowind play: {}\n", e.what());
         return ExitFailure;

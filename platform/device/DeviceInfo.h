@@ -4,7 +4,8 @@
 
 namespace Platform {
 
-enum class DevicePlatform { LinuxDesktop, Other };
+// Measure() gives LinuxDesktop; an Android phone supplies its values.
+enum class DevicePlatform { LinuxDesktop, Android };
 
 // What the game knows of the machine it runs on. Main thread only.
 struct DeviceInfo {

@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 #include <link.h>
 
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "platform/core/Log.h"
 
@@ -38,6 +40,38 @@ void KeepLibrariesLoaded() {
         nullptr);
 }
 
+const char* Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+// The driver of the display the environment names, unless SDL_VIDEODRIVER names one: left to
+// itself, SDL falls back to a driver without a screen. Gives the display's name.
+std::string ChooseDisplayDriver() {
+    if (const char* display = Variable("DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        return display;
+    }
+    if (const char* display = Variable("WAYLAND_DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+        return display;
+    }
+    throw NoDisplayError("DISPLAY is not set");
+}
+
+void StartVideo() {
+    if (Variable("SDL_VIDEODRIVER") != nullptr) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Fail("SDL_InitSubSystem");
+        }
+        return;
+    }
+    const std::string display = ChooseDisplayDriver();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw NoDisplayError(fmt::format("cannot open the display {}", display));
+    }
+}
+
 Uint32 WindowFlags(const WindowOptions& options) {
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     return options.fullscreen ? flags | SDL_WINDOW_FULLSCREEN_DESKTOP : flags;
@@ -51,9 +85,7 @@ Window::Window(const WindowOptions& options, Engine& engine, Keyboard& keyboard,
     // Fingers are touches only, never a second mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Fail("SDL_InitSubSystem");
-    }
+    StartVideo();
     RequestContext();
     _window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <stdexcept>
 #include <string>
 
 #include "platform/input/WindowEvents.h"
@@ -15,10 +16,18 @@ struct WindowOptions {
     bool fullscreen = false;     // the desktop's resolution
 };
 
+// No display to open a window on; the text says why ("DISPLAY is not set", ...).
+class NoDisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A desktop window with a current OpenGL 3.3 core context (loaded through libepoxy), swapping
 // in step with the display. Its events go to the keyboard, the pointers, the touch list and the
-// engine's app pause (see WindowEvents). Throws std::runtime_error when SDL cannot give a window
-// or the context. One window at a time; main thread only.
+// engine's app pause (see WindowEvents). Opens on the display of DISPLAY, else WAYLAND_DISPLAY,
+// unless SDL_VIDEODRIVER names SDL's driver. Throws NoDisplayError when there is no such display,
+// std::runtime_error when SDL cannot give a window or the context. One window at a time; main
+// thread only.
 class Window {
 public:
     Window(const WindowOptions& options, Engine& engine, Keyboard& keyboard,

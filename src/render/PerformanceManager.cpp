@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* FogKeyword = "FOG_ON";
 
-// A device is Lowest when any value is on the weak side of its limit.
+// An Android device is Lowest when any value is on the weak side of its limit.
 constexpr int MinShaderLevel = 36;
 constexpr int MinProcessorCount = 4;
 constexpr int MaxLowSystemMemory = 1024;
@@ -29,7 +29,7 @@ PerformanceManager::DevicePerformance PerformanceManager::GetDevicePerformanceLe
 
 PerformanceManager::DevicePerformance PerformanceManager::PerformanceOf(
     const Platform::DeviceInfo& device) {
-    if (device.Platform != Platform::DevicePlatform::LinuxDesktop) {
+    if (device.Platform != Platform::DevicePlatform::Android) {
         return DevicePerformance::Default;
     }
     const bool lowest = device.GraphicsShaderLevel < MinShaderLevel ||

@@ -24,7 +24,8 @@ public:
     enum class DevicePerformance { Lowest = 0, Low = 1, Default = 2 };
 
     static DevicePerformance GetDevicePerformanceLevel();
-    // The phone rule; the desktop stands in for the phone. No device is classified Low.
+    // Android devices by their hardware, every other platform Default: a slow desktop is left to
+    // the frame-rate watch. No device is classified Low.
     static DevicePerformance PerformanceOf(const Platform::DeviceInfo& device);
     static bool IsLowEndDevice();
     // Fog over the last FogDepth units before the far plane.

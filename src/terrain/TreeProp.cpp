@@ -44,7 +44,7 @@ void TreeProp::DrawTree(World& world, const Vector3i& ground) {
 void TreeProp::DrawTrunk(World& world, const Vector3i& ground, int trunk) {
     for (int n = 1; n < trunk; ++n) {
         if (InsideWorld(world, ground.x, ground.y + n, ground.z)) {
-            world(ground.x, ground.y + n, ground.z).SetType(BlockType::Wood);
+            SetType(world, world(ground.x, ground.y + n, ground.z), BlockType::Wood);
         }
     }
 }
@@ -67,21 +67,27 @@ void TreeProp::DrawCrown(World& world, const Vector3i& top, BlockType foliage) {
                 const int ax = std::abs(dx), ay = std::abs(dy), az = std::abs(dz);
                 const bool inner = ax <= 1 && ay <= 1 && az <= 1;
                 if (inner || Platform::Random::Float01() < distanceDistribution[ax + ay + az - 2]) {
-                    TrySetFoliage(world(top.x + dx, top.y + dy, top.z + dz), foliage);
+                    TrySetFoliage(world, world(top.x + dx, top.y + dy, top.z + dz), foliage);
                 }
             }
         }
     }
     Block& centre = world(top);
     if (centre.Type() == BlockType::Air) {
-        centre.SetType(foliage);
+        SetType(world, centre, foliage);
     }
 }
 
-void TreeProp::TrySetFoliage(Block& block, BlockType foliage) {
+void TreeProp::TrySetFoliage(World& world, Block& block, BlockType foliage) {
     if (block.Type() == BlockType::Air || block.Type() == BlockType::Height) {
-        block.SetType(foliage);
+        SetType(world, block, foliage);
     }
+}
+
+// A crown reaches into chunks above and beside the trunk's: each one it changes is rebuilt.
+void TreeProp::SetType(World& world, Block& block, BlockType type) {
+    block.SetType(type);
+    world.RefreshNeighborChunksIfNeeded(block.Position());
 }
 
 }  // namespace VoxelEngine

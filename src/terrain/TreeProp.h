@@ -26,7 +26,9 @@ private:
     static void DrawTrunk(World& world, const Vector3i& ground, int trunk);
     static void DrawCrown(World& world, const Vector3i& top, BlockType foliage);
     static BlockType ChooseFoliage();
-    static void TrySetFoliage(Block& block, BlockType foliage);
+    static void TrySetFoliage(World& world, Block& block, BlockType foliage);
+    // Marks the block's chunk dirty, and the face neighbours it touches.
+    static void SetType(World& world, Block& block, BlockType type);
 };
 
 }  // namespace VoxelEngine

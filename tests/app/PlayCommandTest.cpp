@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -99,6 +100,58 @@ TEST(PlayCommandTest, BadArgumentsEndWithOneLine) {
         EXPECT_EQ(result.status, c.status);
         EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
     }
+}
+
+// The display (none when empty), sound through OpenAL's wave writer into DATA/sound.wav, stored
+// settings, and a time limit for a game that keeps running (timeout's status 124).
+std::string WithoutAScreen(const std::string& display, const fs::path& data) {
+    const fs::path config = data / "alsoft.conf";
+    std::ofstream(config) << "[wave]\nfile = " << (data / "sound.wav").string() << "\n";
+    fs::create_directories(data / "config");
+    std::ofstream(data / "config" / "settings.json") << "{}";
+    // libdbus, which SDL's video starts on X11, keeps a buffer it never frees.
+    const fs::path suppressions = data / "lsan.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    return "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+           (display.empty() ? "-u DISPLAY" : "DISPLAY=" + display) +
+           " ALSOFT_DRIVERS=wave ALSOFT_CONF=" + config.string() +
+           " LSAN_OPTIONS=print_suppressions=0:suppressions=" + suppressions.string() +
+           " TARROWIND_DATA_DIR=" + data.string() + " timeout 120";
+}
+
+// An X display number that no server holds.
+std::string UnusedDisplay() {
+    int number = 99;
+    while (fs::exists("/tmp/.X" + std::to_string(number) + "-lock") ||
+           fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+        ++number;
+    }
+    return ":" + std::to_string(number);
+}
+
+TEST(PlayCommandTest, WithoutADisplayPlayFailsAtOnceInOneLine) {
+    for (const std::string& display : {std::string(), UnusedDisplay()}) {
+        SCOPED_TRACE("DISPLAY=" + display);
+        const Platform::TempFolder data;
+        const auto result =
+            Testing::RunTarrowind("play --world testfloor", WithoutAScreen(display, data.Path()));
+        EXPECT_EQ(result.status, 1) << result.output;
+        EXPECT_EQ(Testing::LineCount(result.output), 1) << result.output;
+        EXPECT_NE(result.output.find("tarrowind play: no display"), std::string::npos)
+            << result.output;
+        EXPECT_NE(result.output.find("--headless"), std::string::npos) << result.output;
+        EXPECT_FALSE(fs::exists(data / "sound.wav")) << "the sound opened";
+    }
+}
+
+TEST(PlayCommandTest, AnUnknownWorldFailsBeforeAWindowOrTheSoundOpens) {
+    const Platform::TempFolder data;
+    const auto result =
+        Testing::RunTarrowind("play --world nosuch", WithoutAScreen("", data.Path()));
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("no catalogue world nosuch"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("no display"), std::string::npos) << result.output;
+    EXPECT_FALSE(fs::exists(data / "sound.wav")) << "the sound opened";
 }
 
 struct Rgb {

@@ -31,8 +31,9 @@ constexpr const char* WorldJson = R"({"name": "World", "children": [
         "_minFarClipValue": 50, "_camera": "camera", "_cameraCulling": "camera",
         "_disableObjects": ["clouds"]}}]}]})";
 
-Platform::DeviceInfo StrongDevice() {
+Platform::DeviceInfo StrongPhone() {
     Platform::DeviceInfo device;
+    device.Platform = Platform::DevicePlatform::Android;
     device.ProcessorCount = 4;
     device.ProcessorFrequency = 2000;
     device.SystemMemorySize = 2048;
@@ -41,9 +42,20 @@ Platform::DeviceInfo StrongDevice() {
     return device;
 }
 
-Platform::DeviceInfo WeakDevice() {
-    Platform::DeviceInfo device = StrongDevice();
+Platform::DeviceInfo WeakPhone() {
+    Platform::DeviceInfo device = StrongPhone();
     device.SystemMemorySize = 1024;
+    return device;
+}
+
+// A desktop below every one of the phone's limits.
+Platform::DeviceInfo WeakDesktop() {
+    Platform::DeviceInfo device = WeakPhone();
+    device.Platform = Platform::DevicePlatform::LinuxDesktop;
+    device.ProcessorCount = 2;
+    device.ProcessorFrequency = 800;
+    device.GraphicsMemorySize = 128;
+    device.GraphicsShaderLevel = 30;
     return device;
 }
 
@@ -85,6 +97,18 @@ protected:
         return elapsed;
     }
 
+    // Runs the first frame, after which a Default device has the camera's whole view distance,
+    // no fog and the wider culling.
+    void ExpectADefaultStart() {
+        engine.RunFrame(0.02f);
+        EXPECT_FLOAT_EQ(camera->FarClipPlane(), 300);
+        EXPECT_FLOAT_EQ(manager->FarClipPlane(), 300);
+        ExpectFog(false, 300);
+        EXPECT_TRUE(culling->Enabled());
+        EXPECT_EQ(ShaderGlobals::GlobalMaximumLOD(), 250);
+        EXPECT_TRUE(clouds->ActiveSelf());
+    }
+
     static void ExpectFog(bool on, float far) {
         EXPECT_EQ(ShaderGlobals::IsKeywordEnabled("FOG_ON"), on);
         EXPECT_EQ(RenderSettings::Fog(), on);
@@ -99,12 +123,13 @@ protected:
     Platform::SceneObject* clouds = nullptr;
 };
 
-TEST(PerformanceManagerLevelTest, ThePhoneRuleOnTheDesktopsValues) {
+TEST(PerformanceManagerLevelTest, AndroidByItsHardwareEveryOtherPlatformDefault) {
     struct Case {
         const char* name;
         void (*change)(Platform::DeviceInfo&);
         Performance performance;
     };
+    using Platform::DevicePlatform;
     const Case cases[] = {
         {"4 cores, 2048 MB, 512 MB, level 45, 2000 MHz", [](auto&) {}, Performance::Default},
         {"1024 MB of memory", [](auto& d) { d.SystemMemorySize = 1024; }, Performance::Lowest},
@@ -116,16 +141,23 @@ TEST(PerformanceManagerLevelTest, ThePhoneRuleOnTheDesktopsValues) {
         {"257 MB graphics", [](auto& d) { d.GraphicsMemorySize = 257; }, Performance::Default},
         {"1499 MHz", [](auto& d) { d.ProcessorFrequency = 1499; }, Performance::Lowest},
         {"1500 MHz", [](auto& d) { d.ProcessorFrequency = 1500; }, Performance::Default},
-        {"weak, on another platform",
+        {"a desktop with 2 cores",
          [](auto& d) {
-             d.Platform = Platform::DevicePlatform::Other;
-             d.ProcessorCount = 1;
+             d.Platform = DevicePlatform::LinuxDesktop;
+             d.ProcessorCount = 2;
          },
          Performance::Default},
+        {"a desktop at 800 MHz",
+         [](auto& d) {
+             d.Platform = DevicePlatform::LinuxDesktop;
+             d.ProcessorFrequency = 800;
+         },
+         Performance::Default},
+        {"a desktop below every limit", [](auto& d) { d = WeakDesktop(); }, Performance::Default},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Platform::DeviceInfo device = StrongDevice();
+        Platform::DeviceInfo device = StrongPhone();
         c.change(device);
         EXPECT_EQ(PerformanceManager::PerformanceOf(device), c.performance);
         Platform::DeviceInfo::Supply(device);
@@ -135,19 +167,27 @@ TEST(PerformanceManagerLevelTest, ThePhoneRuleOnTheDesktopsValues) {
     Platform::DeviceInfo::Reset();
 }
 
+TEST(PerformanceManagerLevelTest, ThisMachineIsDefault) {
+    Platform::DeviceInfo::Reset();
+    EXPECT_EQ(PerformanceManager::GetDevicePerformanceLevel(), Performance::Default);
+}
+
 TEST_F(PerformanceManagerTest, ADefaultDeviceKeepsTheViewDistanceWithoutFog) {
-    CreateWorld(StrongDevice());
-    engine.RunFrame(0.02f);
-    EXPECT_FLOAT_EQ(camera->FarClipPlane(), 300);
-    EXPECT_FLOAT_EQ(manager->FarClipPlane(), 300);
-    ExpectFog(false, 300);
-    EXPECT_TRUE(culling->Enabled());
-    EXPECT_EQ(ShaderGlobals::GlobalMaximumLOD(), 250);
-    EXPECT_TRUE(clouds->ActiveSelf());
+    CreateWorld(StrongPhone());
+    ExpectADefaultStart();
+}
+
+// A slow desktop starts with the whole view distance; the frame-rate watch cuts it once the
+// frames are slow.
+TEST_F(PerformanceManagerTest, ASlowDesktopKeepsTheViewDistanceUntilItsFramesAreSlow) {
+    CreateWorld(WeakDesktop());
+    ExpectADefaultStart();
+    EXPECT_LT(RunUntilCut(1.0f / 15.0f, 10), 4.5f);
+    EXPECT_FLOAT_EQ(camera->FarClipPlane(), 150);
 }
 
 TEST_F(PerformanceManagerTest, ALowestDeviceStartsAt50WithFogAndWithoutTheWiderCulling) {
-    CreateWorld(WeakDevice());
+    CreateWorld(WeakPhone());
     engine.RunFrame(0.02f);
     EXPECT_FLOAT_EQ(camera->FarClipPlane(), 50);
     EXPECT_FLOAT_EQ(manager->FarClipPlane(), 50);
@@ -161,7 +201,7 @@ TEST_F(PerformanceManagerTest, ALowestDeviceStartsAt50WithFogAndWithoutTheWiderC
 }
 
 TEST_F(PerformanceManagerTest, ASteady15FpsHalvesTheViewDistanceEveryFourSecondsDownTo50) {
-    CreateWorld(StrongDevice());
+    CreateWorld(StrongPhone());
     const float frame = 1.0f / 15.0f;
     struct Cut {
         float far;
@@ -182,7 +222,7 @@ TEST_F(PerformanceManagerTest, ASteady15FpsHalvesTheViewDistanceEveryFourSeconds
 }
 
 TEST_F(PerformanceManagerTest, OneFastIntervalRestoresTheWholeTolerance) {
-    CreateWorld(StrongDevice());
+    CreateWorld(StrongPhone());
     const float slow = 1.0f / 15.0f;
     engine.RunFrames(54, slow);
     EXPECT_FLOAT_EQ(camera->FarClipPlane(), 300) << "3.6 s of the 4 used up";
@@ -192,7 +232,7 @@ TEST_F(PerformanceManagerTest, OneFastIntervalRestoresTheWholeTolerance) {
 }
 
 TEST_F(PerformanceManagerTest, AClipToAGivenDistanceTakesItAndHalvingStopsAtTheFloor) {
-    CreateWorld(StrongDevice());
+    CreateWorld(StrongPhone());
     engine.RunFrame(0.02f);
     struct Case {
         float argument;
@@ -208,7 +248,7 @@ TEST_F(PerformanceManagerTest, AClipToAGivenDistanceTakesItAndHalvingStopsAtTheF
 }
 
 TEST_F(PerformanceManagerTest, DestructionTurnsTheFogOffForTheNextScene) {
-    CreateWorld(WeakDevice());
+    CreateWorld(WeakPhone());
     manager->SetFogColor({0.2f, 0.3f, 0.4f, 1.0f});
     EXPECT_EQ(RenderSettings::FogColor(), glm::vec4(0.2f, 0.3f, 0.4f, 1.0f));
     engine.RunFrame(0.02f);

@@ -107,6 +107,7 @@ TEST_F(PlaySessionTest, AmbientParticlesFollowTheMeshingExceptOnLowEndDevices) {
                                        Platform::AssetBundle::LoadFromFile(bundle.Pack()));
     Platform::DeviceInfo weak = StrongDevice();
     weak.ProcessorCount = 2;
+    weak.Platform = Platform::DevicePlatform::Android;
     struct Case {
         const char* name;
         Platform::DeviceInfo device;
@@ -114,7 +115,7 @@ TEST_F(PlaySessionTest, AmbientParticlesFollowTheMeshingExceptOnLowEndDevices) {
     };
     const Case cases[] = {
         {"in the list's order", StrongDevice(), {"Fireflies(Clone)", "Dust(Clone)"}},
-        {"none on a low-end device", weak, {}},
+        {"none on a low-end phone", weak, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -86,6 +86,7 @@ TEST_F(WorldLoadTest, TakesTheFirstSourceThatHasTheWorldAndLogsEachStep) {
 TEST_F(WorldLoadTest, TheBarReachesThreeQuartersWithCharactersAndFullWithout) {
     Platform::DeviceInfo weak = StrongDevice();
     weak.SystemMemorySize = 512;
+    weak.Platform = Platform::DevicePlatform::Android;
     struct Case {
         const char* name;
         bool npcs;
@@ -95,7 +96,7 @@ TEST_F(WorldLoadTest, TheBarReachesThreeQuartersWithCharactersAndFullWithout) {
     };
     const Case cases[] = {
         {"characters", true, StrongDevice(), {"Villagers"}, 0.75f},
-        {"characters of a low-end device", true, weak, {"FewVillagers"}, 0.75f},
+        {"characters of a low-end phone", true, weak, {"FewVillagers"}, 0.75f},
         {"no characters", false, StrongDevice(), {}, 1.0f},
     };
     for (const Case& c : cases) {
