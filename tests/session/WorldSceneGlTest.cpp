@@ -4,13 +4,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/core/Transform.h"
 #include "platform/input/Keyboard.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/io/Png.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ShaderGlobals.h"
@@ -27,11 +26,6 @@ namespace {
 constexpr float Frame = 1.0f / 30;
 constexpr int Width = 160;
 constexpr int Height = 120;
-
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // The largest difference of any channel of any pixel.
 int LargestDifference(const Platform::Image& a, const Platform::Image& b) {
@@ -94,7 +88,9 @@ TEST_F(WorldSceneGlTest, PWritesTheNextNumberedPictureIntoTheDataFolder) {
         const std::filesystem::path file =
             folder.Data() / ("Scale_Screen_" + day + "_" + std::to_string(number) + ".png");
         ASSERT_TRUE(std::filesystem::exists(file)) << file;
-        const Platform::Image picture = Platform::ReadPng(ReadBytes(file));
+        const auto bytes = Platform::ReadFileBytes(file);
+        ASSERT_TRUE(bytes);
+        const Platform::Image picture = Platform::ReadPng(*bytes);
         EXPECT_EQ(picture.Width, Width);
         EXPECT_EQ(picture.Height, Height);
     }
