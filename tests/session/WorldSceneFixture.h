@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 #include <optional>
 #include <string>
 #include <thread>
@@ -17,11 +20,13 @@
 #include "platform/core/Log.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/NativeClassRegistry.h"
+#include "platform/render/Camera.h"
 #include "scenes/GameComponents.h"
 #include "services/PluginAndroid.h"
 #include "session/VoxelWorldController.h"
 #include "ui/UiAssetLoader.h"
 #include "voxel/ScopedDataFolder.h"
+#include "voxel/World.h"
 
 namespace VoxelGame {
 
@@ -87,6 +92,34 @@ protected:
             return nullptr;
         }
         return session;
+    }
+
+    // A cleared patch of stone ground three cells ahead of the camera, five cells wide with four
+    // of air above; its centre cell.
+    VoxelEngine::Vector3i ClearGroundAhead(VoxelEngine::World& world) {
+        const glm::vec3 eye = Platform::Camera::Main()->GetTransform().Position();
+        const VoxelEngine::Vector3i ground(int(eye.x) + 3, int(eye.y) - 3, int(eye.z));
+        for (int x = ground.x - 2; x <= ground.x + 2; ++x) {
+            for (int z = ground.z - 2; z <= ground.z + 2; ++z) {
+                world(x, ground.y, z).SetType(VoxelEngine::BlockType::Stone);
+                for (int y = ground.y + 1; y <= ground.y + 4; ++y) {
+                    world(x, y, z).SetType(VoxelEngine::BlockType::Air);
+                }
+                world.RefreshChunkMesh(&world(x, ground.y, z), nullptr);
+            }
+        }
+        engine.RunFrames(5, 1.0f / 30);
+        return ground;
+    }
+
+    // Turns the main camera to the point, which the middle of a 1000 x 1000 view then shows.
+    static void LookAt(const glm::vec3& point) {
+        Platform::Camera& camera = *Platform::Camera::Main();
+        camera.SetPixelSize(1000, 1000);
+        const glm::vec3 forward = glm::normalize(point - camera.GetTransform().Position());
+        const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
+        camera.GetTransform().SetRotation(
+            glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward)));
     }
 
     static std::string CrashClassName() {
