@@ -104,6 +104,30 @@ TEST_F(WorldSceneTest, ATapPlacesADoorAndATapOnItOpensIt) {
     EXPECT_EQ(model->CurrentState(), VoxelEngine::TwoState3DModel::ModelState::Second);
 }
 
+// Water the player places on the ground spreads over it, as the edits of play let it flow.
+TEST_F(WorldSceneTest, WaterPlacedInPlayFlowsOverTheGround) {
+    VoxelWorldController* session = OpenHarbour();
+    ASSERT_NE(session, nullptr);
+    auto* skills = engine.FindObjectOfType<Character::CharacterSkills>();
+    ASSERT_NE(skills, nullptr);
+    VoxelEngine::World& world = *session->GetWorld();
+    const VoxelEngine::Vector3i ground = ClearGroundAhead(world);
+    Ziv::Broadcaster::MessageBroadcaster::Instance().BroadcastMessage(
+        Ziv::Broadcaster::ChangeBlockMessage(VoxelEngine::BlockType::Water));
+    engine.RunFrames(30, 1.0f / 30);
+    LookAt(static_cast<glm::vec3>(ground) + glm::vec3(0.5f, 1.0f, 0.5f));
+    skills->CreateBlockCallback({500, 500});
+    engine.RunFrames(150, 1.0f / 30);
+
+    int wet = 0;
+    for (int x = ground.x - 2; x <= ground.x + 2; ++x) {
+        for (int z = ground.z - 2; z <= ground.z + 2; ++z) {
+            wet += world(x, ground.y + 1, z).Type() == VoxelEngine::BlockType::Water ? 1 : 0;
+        }
+    }
+    EXPECT_GE(wet, 13) << "the diamond of radius two around the placed water";
+}
+
 // A tree grown on the spawn point, or a house built over it, holds the body inside blocks whose
 // hollow colliders it would fall through: the respawn lifts it above them, and it lands on top.
 TEST_F(WorldSceneTest, ARespawnIntoBlocksLiftsThePlayerOntoThem) {
