@@ -14,6 +14,8 @@
 #include "assets/RegisterAssetDecoders.h"
 #include "catalogue/CatalogueAssetLoader.h"
 #include "catalogue/WorldSelectionList.h"
+#include "common/MessageBroadcaster.h"
+#include "common/Messages.h"
 #include "content/BuiltContent.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/core/Engine.h"
@@ -21,6 +23,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/NativeClassRegistry.h"
 #include "platform/render/Camera.h"
+#include "player/CharacterSkills.h"
 #include "scenes/GameComponents.h"
 #include "services/PluginAndroid.h"
 #include "session/VoxelWorldController.h"
@@ -120,6 +123,19 @@ protected:
         const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
         camera.GetTransform().SetRotation(
             glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward)));
+    }
+
+    // Puts the block in the player's hand, as the block bar does.
+    void ChooseBlock(VoxelEngine::BlockType type) {
+        Ziv::Broadcaster::MessageBroadcaster::Instance().BroadcastMessage(
+            Ziv::Broadcaster::ChangeBlockMessage(type));
+        engine.RunFrames(30, 1.0f / 30);
+    }
+
+    // The player's tap in the middle of the view, turned to the point.
+    void TapAt(const glm::vec3& point) {
+        LookAt(point);
+        engine.FindObjectOfType<Character::CharacterSkills>()->CreateBlockCallback({500, 500});
     }
 
     static std::string CrashClassName() {

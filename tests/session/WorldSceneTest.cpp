@@ -80,18 +80,10 @@ TEST_F(WorldSceneTest, ThePackedSceneLoadsTheChosenWorldAndHandsItOver) {
 TEST_F(WorldSceneTest, ATapPlacesADoorAndATapOnItOpensIt) {
     VoxelWorldController* session = OpenHarbour();
     ASSERT_NE(session, nullptr);
-    auto* skills = engine.FindObjectOfType<Character::CharacterSkills>();
-    ASSERT_NE(skills, nullptr);
     VoxelEngine::World& world = *session->GetWorld();
     const VoxelEngine::Vector3i ground = ClearGroundAhead(world);
-    const auto tapAt = [&](const glm::vec3& point) {
-        LookAt(point);
-        skills->CreateBlockCallback({500, 500});
-    };
-    Ziv::Broadcaster::MessageBroadcaster::Instance().BroadcastMessage(
-        Ziv::Broadcaster::ChangeBlockMessage(VoxelEngine::BlockType::DoorZNorth));
-    engine.RunFrames(30, 1.0f / 30);
-    tapAt(static_cast<glm::vec3>(ground) + glm::vec3(0.5f, 1.0f, 0.5f));
+    ChooseBlock(VoxelEngine::BlockType::DoorZNorth);
+    TapAt(static_cast<glm::vec3>(ground) + glm::vec3(0.5f, 1.0f, 0.5f));
     engine.RunFrames(5, 1.0f / 30);
 
     VoxelEngine::Block& door = world(ground + VoxelEngine::Vector3i(0, 1, 0));
@@ -100,7 +92,7 @@ TEST_F(WorldSceneTest, ATapPlacesADoorAndATapOnItOpensIt) {
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->CurrentState(), VoxelEngine::TwoState3DModel::ModelState::First);
     engine.RunFrames(30, 1.0f / 30);
-    tapAt(static_cast<glm::vec3>(ground) + glm::vec3(0.5f, 1.5f, 0.5f));
+    TapAt(static_cast<glm::vec3>(ground) + glm::vec3(0.5f, 1.5f, 0.5f));
     EXPECT_EQ(model->CurrentState(), VoxelEngine::TwoState3DModel::ModelState::Second);
 }
 
@@ -108,15 +100,10 @@ TEST_F(WorldSceneTest, ATapPlacesADoorAndATapOnItOpensIt) {
 TEST_F(WorldSceneTest, WaterPlacedInPlayFlowsOverTheGround) {
     VoxelWorldController* session = OpenHarbour();
     ASSERT_NE(session, nullptr);
-    auto* skills = engine.FindObjectOfType<Character::CharacterSkills>();
-    ASSERT_NE(skills, nullptr);
     VoxelEngine::World& world = *session->GetWorld();
     const VoxelEngine::Vector3i ground = ClearGroundAhead(world);
-    Ziv::Broadcaster::MessageBroadcaster::Instance().BroadcastMessage(
-        Ziv::Broadcaster::ChangeBlockMessage(VoxelEngine::BlockType::Water));
-    engine.RunFrames(30, 1.0f / 30);
-    LookAt(static_cast<glm::vec3>(ground) + glm::vec3(0.5f, 1.0f, 0.5f));
-    skills->CreateBlockCallback({500, 500});
+    ChooseBlock(VoxelEngine::BlockType::Water);
+    TapAt(static_cast<glm::vec3>(ground) + glm::vec3(0.5f, 1.0f, 0.5f));
     engine.RunFrames(150, 1.0f / 30);
 
     int wet = 0;
