@@ -146,6 +146,11 @@ void Renderer::Forget(const Mesh& mesh) {
     _meshes.erase(&mesh);
 }
 
+std::uint64_t Renderer::UploadedRevision(const Mesh& mesh) const {
+    const auto found = _meshes.find(&mesh);
+    return found != _meshes.end() ? found->second.Buffers->Revision() : 0;
+}
+
 void Renderer::Cull(const Camera& camera, std::span<const DrawItem> items) {
     ++_frame;
     _visible.clear();
@@ -157,8 +162,8 @@ void Renderer::Cull(const Camera& camera, std::span<const DrawItem> items) {
         if (item.Geometry == nullptr || IsEmpty(*item.Geometry)) {
             continue;
         }
-        GpuMesh& buffers = BuffersFor(*item.Geometry);
-        const auto corners = Corners(item.ObjectToWorld, buffers.BoundsMin(), buffers.BoundsMax());
+        const Mesh::Bounds& bounds = item.Geometry->GetBounds();
+        const auto corners = Corners(item.ObjectToWorld, bounds.min, bounds.max);
         const float limit = camera.LayerCullDistances()[item.Layer & (Camera::LayerCount - 1)];
         const bool inside =
             InsideClipVolume(culling, corners) &&
@@ -166,10 +171,11 @@ void Renderer::Cull(const Camera& camera, std::span<const DrawItem> items) {
              NearestDistance(corners, eye, forward, camera.LayerCullSpherical()) <= limit);
         if (!inside) {
             ++_stats.Culled;
+            Keep(*item.Geometry);
             continue;
         }
         const glm::vec3 centre = (corners[0] + corners[7]) * 0.5f;
-        _visible.push_back({&item, &buffers, glm::length(centre - eye)});
+        _visible.push_back({&item, &BuffersFor(*item.Geometry), glm::length(centre - eye)});
     }
     _stats.Visible = static_cast<int>(_visible.size());
 }
@@ -357,8 +363,15 @@ GpuMesh& Renderer::BuffersFor(const Mesh& mesh) {
         cached.Buffers = std::make_unique<GpuMesh>();
     }
     cached.LastFrame = _frame;
-    cached.Buffers->Update(mesh);
+    _stats.Uploads += cached.Buffers->Update(mesh) ? 1 : 0;
     return *cached.Buffers;
+}
+
+void Renderer::Keep(const Mesh& mesh) {
+    const auto found = _meshes.find(&mesh);
+    if (found != _meshes.end()) {
+        found->second.LastFrame = _frame;
+    }
 }
 
 // Once every so many frames, so the sweep costs little.
