@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FramePacer.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/input/Keyboard.h"
 #include "platform/ui/UiSystem.h"
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<Platform::GL::WindowTarget> _target;
     std::unique_ptr<Platform::GL::SceneRenderer> _renderer;
     std::unique_ptr<Platform::DesktopBinding> _binding;
+    Platform::FramePacer _pacer;
     bool _headless;
 };
 
