@@ -10,6 +10,7 @@
 #include "WorldStart.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/EglContext.h"
 #include "platform/render/gl/FrameTarget.h"
 #include "platform/render/gl/SceneRenderer.h"
@@ -67,9 +68,11 @@ public:
     void ResetCounts() {
         _prepare = {};
         _prepareAllocations = 0;
+        _uploads = 0;
     }
     Clock::duration PrepareTime() const { return _prepare; }
     std::size_t PrepareAllocations() const { return _prepareAllocations; }
+    int Uploads() const { return _uploads; }
     const Platform::GL::RenderStats& Stats() const { return _scene->Stats(); }
 
 private:
@@ -79,6 +82,7 @@ private:
         _scene->Prepare(*_target);
         _prepare += Clock::now() - start;
         _prepareAllocations += Tarrowind::Bench::AllocationCount() - allocations;
+        _uploads += _scene->Stats().Uploads;
         _scene->Draw(*_target);
     }
 
@@ -88,6 +92,7 @@ private:
     std::unique_ptr<Platform::GL::SceneRenderer> _scene;
     Clock::duration _prepare{};
     std::size_t _prepareAllocations = 0;
+    int _uploads = 0;
 };
 
 void ReportScene(benchmark::State& state, const DrawnPlay& play) {
@@ -96,6 +101,9 @@ void ReportScene(benchmark::State& state, const DrawnPlay& play) {
         std::chrono::duration<double, std::milli>(play.PrepareTime()).count() / iterations;
     state.counters["prepare_allocs_per_frame"] =
         static_cast<double>(play.PrepareAllocations()) / iterations;
+    state.counters["uploads_per_frame"] = play.Uploads() / iterations;
+    state.counters["mesh_renderers"] =
+        static_cast<double>(Platform::MeshRenderer::Enabled().size());
     state.counters["meshes_drawn"] = play.Stats().Visible;
     state.counters["culled"] = play.Stats().Culled;
     state.counters["draw_calls"] = play.Stats().DrawCalls;

@@ -33,6 +33,47 @@ void Include(Mesh::Bounds& bounds, std::span<const glm::vec3> points) {
 
 Mesh::Mesh() : _stamp(NextStamp()), _vertices(std::make_shared<SharedList<glm::vec3>>()) {}
 
+Mesh::Mesh(Mesh&& other) noexcept
+    : _dynamic(other._dynamic),
+      _stamp(other._stamp),
+      _boundsRevision(other._boundsRevision),
+      _bounds(other._bounds),
+      _empty(other._empty),
+      _vertices(std::move(other._vertices)),
+      _colors(std::move(other._colors)),
+      _subMeshCount(other._subMeshCount),
+      _subMeshes(std::move(other._subMeshes)),
+      _quadFormat(other._quadFormat),
+      _quadLists(std::move(other._quadLists)) {
+    for (int channel = 0; channel < UVChannelCount; ++channel) {
+        _uvs[channel] = std::move(other._uvs[channel]);
+    }
+    TakeOverFrom(other);
+}
+
+Mesh& Mesh::operator=(Mesh&& other) noexcept {
+    if (this != &other) {
+        LeaveAll();
+        _dynamic = other._dynamic;
+        _stamp = NextStamp();
+        _vertices = std::move(other._vertices);
+        _colors = std::move(other._colors);
+        for (int channel = 0; channel < UVChannelCount; ++channel) {
+            _uvs[channel] = std::move(other._uvs[channel]);
+        }
+        _subMeshCount = other._subMeshCount;
+        _subMeshes = std::move(other._subMeshes);
+        _quadFormat = other._quadFormat;
+        _quadLists = std::move(other._quadLists);
+        TakeOverFrom(other);
+    }
+    return *this;
+}
+
+Mesh::~Mesh() {
+    LeaveAll();
+}
+
 std::uint64_t Mesh::NextStamp() {
     static std::atomic<std::uint64_t> last{0};
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -40,28 +81,88 @@ std::uint64_t Mesh::NextStamp() {
 
 template <class T>
 Mesh::List<T>& Mesh::Touched(SharedList<T>& list) {
-    list.stamp = NextStamp();
+    _stamp = NextStamp();
+    for (const Mesh* sharer : list.sharers) {
+        sharer->_stamp = _stamp;
+    }
     return list.items;
 }
 
-std::uint64_t Mesh::Revision() const {
-    std::uint64_t revision = std::max(_stamp, _vertices->stamp);
-    for (int subMesh = 0; subMesh < _subMeshCount; ++subMesh) {
-        revision = std::max({revision, _subMeshes[subMesh]->stamp, _quadLists[subMesh]->stamp});
+template <class T>
+void Mesh::Share(std::shared_ptr<SharedList<T>>& mine, const std::shared_ptr<SharedList<T>>& theirs,
+                 const Mesh& source) {
+    const std::shared_ptr<SharedList<T>> left = mine;
+    mine = theirs;
+    Leave(left);
+    std::vector<const Mesh*>& sharers = mine->sharers;
+    for (const Mesh* mesh : {&source, static_cast<const Mesh*>(this)}) {
+        if (std::find(sharers.begin(), sharers.end(), mesh) == sharers.end()) {
+            sharers.push_back(mesh);
+        }
     }
-    return revision;
+    Touch();
+}
+
+template <class Visit>
+void Mesh::ForEachList(Visit visit) {
+    visit(_vertices);
+    for (auto& list : _subMeshes) {
+        visit(list);
+    }
+    for (auto& list : _quadLists) {
+        visit(list);
+    }
+}
+
+template <class T>
+void Mesh::Leave(const std::shared_ptr<SharedList<T>>& slot) {
+    if (slot == nullptr || slot->sharers.empty()) {
+        return;
+    }
+    int held = 0;
+    ForEachList([&](const auto& list) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(list)>, std::decay_t<decltype(slot)>>) {
+            held += list == slot;
+        }
+    });
+    if (held == 0) {
+        std::erase(slot->sharers, this);
+    }
+}
+
+void Mesh::LeaveAll() {
+    ForEachList([this](auto& list) {
+        if (list != nullptr) {
+            std::erase(list->sharers, this);
+        }
+    });
+}
+
+void Mesh::TakeOverFrom(const Mesh& from) {
+    ForEachList([&](auto& list) {
+        if (list != nullptr) {
+            std::replace(list->sharers.begin(), list->sharers.end(), &from,
+                         static_cast<const Mesh*>(this));
+        }
+    });
 }
 
 const Mesh::Bounds& Mesh::GetBounds() const {
-    const std::uint64_t revision = Revision();
-    if (_boundsRevision != revision) {
-        ComputeBounds();
-        _boundsRevision = revision;
-    }
+    Refresh();
     return _bounds;
 }
 
-void Mesh::ComputeBounds() const {
+bool Mesh::IsEmpty() const {
+    Refresh();
+    return _empty;
+}
+
+void Mesh::Refresh() const {
+    const std::uint64_t revision = Revision();
+    if (_boundsRevision == revision) {
+        return;
+    }
+    _boundsRevision = revision;
     Bounds bounds{glm::vec3(std::numeric_limits<float>::max()),
                   glm::vec3(std::numeric_limits<float>::lowest())};
     if (_quadFormat == nullptr) {
@@ -75,7 +176,8 @@ void Mesh::ComputeBounds() const {
             }
         }
     }
-    _bounds = bounds.min.x > bounds.max.x ? Bounds{} : bounds;
+    _empty = bounds.min.x > bounds.max.x;
+    _bounds = _empty ? Bounds{} : bounds;
 }
 
 void Mesh::Clear() {
@@ -96,8 +198,7 @@ std::span<glm::vec3> Mesh::ResizeVertices(std::size_t count) {
 }
 
 void Mesh::ShareVertices(const Mesh& source) {
-    _vertices = source._vertices;
-    Touch();
+    Share(_vertices, source._vertices, source);
 }
 
 void Mesh::SetColors(std::span<const Color32> colors) {
@@ -142,8 +243,7 @@ std::span<std::uint32_t> Mesh::ResizeTriangles(int subMesh, std::size_t count) {
 }
 
 void Mesh::ShareTriangles(int subMesh, const Mesh& source, int sourceSubMesh) {
-    _subMeshes[subMesh] = source._subMeshes[sourceSubMesh];
-    Touch();
+    Share(_subMeshes[subMesh], source._subMeshes[sourceSubMesh], source);
 }
 
 void Mesh::SetQuadFormat(const QuadFormat* format) {
@@ -158,8 +258,7 @@ std::span<MeshQuad> Mesh::ResizeQuads(int subMesh, std::size_t count) {
 }
 
 void Mesh::ShareQuads(int subMesh, const Mesh& source, int sourceSubMesh) {
-    _quadLists[subMesh] = source._quadLists[sourceSubMesh];
-    Touch();
+    Share(_quadLists[subMesh], source._quadLists[sourceSubMesh], source);
 }
 
 }  // namespace Platform

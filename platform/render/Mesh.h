@@ -36,8 +36,9 @@ public:
     Mesh();
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
-    Mesh(Mesh&&) = default;
-    Mesh& operator=(Mesh&&) = default;
+    Mesh(Mesh&& other) noexcept;
+    Mesh& operator=(Mesh&& other) noexcept;
+    ~Mesh();
 
     // Empties every list (a shared list for both meshes) and sets the submesh count to 0;
     // capacity and sharing stay.
@@ -48,10 +49,12 @@ public:
     bool IsDynamic() const { return _dynamic; }
 
     // Greater after every change than before it; no two meshes ever share one.
-    std::uint64_t Revision() const;
+    std::uint64_t Revision() const { return _stamp; }
     // Object-space bounds of the vertices, or of a quad mesh's quad corners; (0, 0, 0) for an
     // empty mesh. Worked out on the first call after a change and kept until the next.
     const Bounds& GetBounds() const;
+    // No vertices, or for a quad mesh no quads in any submesh; kept like the bounds.
+    bool IsEmpty() const;
 
     std::span<const glm::vec3> Vertices() const { return _vertices->items; }
     // Rewrites the vertex list, shared or not.
@@ -113,23 +116,39 @@ public:
 private:
     template <class T>
     using List = std::vector<T, MeshListAllocator<T>>;
-    // A list that meshes can share, with the stamp of its last change.
+    // A list that meshes can share, and the meshes that do once it is shared.
     template <class T>
     struct SharedList {
         List<T> items;
-        std::uint64_t stamp = 0;
+        std::vector<const Mesh*> sharers;
     };
 
-    // Stamps come from one process-wide count, so the latest stamp of a mesh's own changes and
-    // of its shared lists is its revision.
+    // Stamps come from one process-wide count. A change to a shared list stamps every mesh that
+    // shares it, so that a mesh's own stamp is its revision.
     static std::uint64_t NextStamp();
     void Touch() { _stamp = NextStamp(); }
     template <class T>
-    static List<T>& Touched(SharedList<T>& list);
-    void ComputeBounds() const;
+    List<T>& Touched(SharedList<T>& list);
+    template <class T>
+    void Share(std::shared_ptr<SharedList<T>>& mine, const std::shared_ptr<SharedList<T>>& theirs,
+               const Mesh& source);
+    // Calls `visit` with every list slot of this mesh.
+    template <class Visit>
+    void ForEachList(Visit visit);
+    // Takes this mesh off the sharers of the list in `slot`, unless another slot holds it too.
+    template <class T>
+    void Leave(const std::shared_ptr<SharedList<T>>& slot);
+    void LeaveAll();
+    // Puts this mesh in `from`'s place among the sharers of its lists.
+    void TakeOverFrom(const Mesh& from);
+    // The bounds and emptiness of the current revision.
+    void Refresh() const;
 
     bool _dynamic = false;
-    std::uint64_t _stamp;
+    mutable std::uint64_t _stamp;  // a sharer's change stamps it through a const source too
+    mutable std::uint64_t _boundsRevision = 0;
+    mutable Bounds _bounds;
+    mutable bool _empty = true;
     std::shared_ptr<SharedList<glm::vec3>> _vertices;
     List<Color32> _colors;
     List<glm::vec2> _uvs[UVChannelCount];
@@ -138,8 +157,6 @@ private:
     std::vector<std::shared_ptr<SharedList<std::uint32_t>>> _subMeshes;
     const QuadFormat* _quadFormat = nullptr;
     std::vector<std::shared_ptr<SharedList<MeshQuad>>> _quadLists;  // as _subMeshes
-    mutable Bounds _bounds;
-    mutable std::uint64_t _boundsRevision = 0;
 };
 
 }  // namespace Platform

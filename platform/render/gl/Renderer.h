@@ -117,9 +117,7 @@ private:
     void ApplyFrameValues(const ShaderProgram& program);
     void ApplyMaterial(const MaterialState& state);
     GpuMesh& BuffersFor(const Mesh& mesh);
-    // A culled mesh keeps its copy while it stays in the lists.
-    void Keep(const Mesh& mesh);
-    void ForgetUnusedMeshes();
+    void ForgetUnusedMeshes(std::span<const DrawItem> items);
     const GpuTexture& TextureFor(const std::string& name);
 
     TextureSource _textures;

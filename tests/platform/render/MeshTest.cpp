@@ -293,10 +293,34 @@ TEST(MeshTest, ReadingChangesNoRevisionAndNoTwoMeshesShareOne) {
     EXPECT_NE(meshes.other.Revision(), revision);
 }
 
+TEST(MeshTest, ASharedListKeepsStampingTheMeshesThatMovedAndForgetsThoseDestroyed) {
+    Mesh source;
+    source.SetSubMeshCount(1);
+    {
+        Mesh sharer;
+        sharer.SetSubMeshCount(1);
+        sharer.ShareQuads(0, source, 0);
+        Mesh moved(std::move(sharer));
+        Mesh assigned;
+        assigned = std::move(moved);
+        std::uint64_t revision = source.Revision();
+        assigned.ResizeQuads(0, 3);
+        EXPECT_GT(source.Revision(), revision) << "written through the moved sharer";
+        revision = assigned.Revision();
+        source.ResizeQuads(0, 1);
+        EXPECT_GT(assigned.Revision(), revision) << "the moved sharer is stamped";
+    }
+    const std::uint64_t revision = source.Revision();
+    source.ResizeQuads(0, 2);  // the sharer is gone: nothing stamps freed memory
+    EXPECT_GT(source.Revision(), revision);
+}
+
 TEST(MeshTest, BoundsAreWorkedOutOnceAfterEachChange) {
     Mesh plain;
-    EXPECT_EQ(plain.GetBounds(), Mesh::Bounds{}) << "empty";
+    EXPECT_TRUE(plain.IsEmpty());
+    EXPECT_EQ(plain.GetBounds(), Mesh::Bounds{});
     plain.SetVertices(std::vector<glm::vec3>{{1, -2, 3}, {-4, 5, 0}, {2, 0, -6}});
+    EXPECT_FALSE(plain.IsEmpty());
     EXPECT_EQ(plain.GetBounds(), (Mesh::Bounds{{-4, -2, -6}, {2, 5, 3}}));
 
     Mesh quads;
@@ -316,7 +340,9 @@ TEST(MeshTest, BoundsAreWorkedOutOnceAfterEachChange) {
     quads.ResizeQuads(1, 0);
     EXPECT_EQ(quads.GetBounds(), (Mesh::Bounds{{3, 0, 0}, {4, 0, 1}}));
     EXPECT_GT(Squares.calls, once);
+    EXPECT_FALSE(quads.IsEmpty());
     quads.SetSubMeshCount(0);
+    EXPECT_TRUE(quads.IsEmpty());
     EXPECT_EQ(quads.GetBounds(), Mesh::Bounds{}) << "no quads left";
 }
 
