@@ -10,6 +10,7 @@
 #include "catalogue/CatalogueAssetLoader.h"
 #include "catalogue/WorldSelectionList.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
 #include "platform/input/DesktopBinding.h"
 #include "platform/input/Window.h"
 #include "platform/io/AppPaths.h"
@@ -70,8 +71,10 @@ void GameHost::StartWindow(const GameOptions& options) {
     _renderer = std::make_unique<Platform::GL::SceneRenderer>(_engine, &_ui);
     _renderer->Install(*_target);
     _binding = std::make_unique<Platform::DesktopBinding>(_settings);
-    _pacer.SetFrameRate(
-        Platform::FramePacer::RateFor(_window->Vsync(), _window->RefreshRate(), TargetFrameRate));
+    const int pace =
+        Platform::FramePacer::RateFor(_window->Vsync(), _window->RefreshRate(), TargetFrameRate);
+    _pacer.SetFrameRate(pace);
+    Platform::Log::Info("[Window] frames paced to {} a second", pace);
 }
 
 void GameHost::OpenWorld(const std::string& worldId) {

@@ -49,6 +49,7 @@ Mesh::Mesh(Mesh&& other) noexcept
         _uvs[channel] = std::move(other._uvs[channel]);
     }
     TakeOverFrom(other);
+    other.Touch();
 }
 
 Mesh& Mesh::operator=(Mesh&& other) noexcept {
@@ -66,6 +67,7 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
         _quadFormat = other._quadFormat;
         _quadLists = std::move(other._quadLists);
         TakeOverFrom(other);
+        other.Touch();
     }
     return *this;
 }
