@@ -29,7 +29,8 @@ constexpr std::uint32_t WorldSeed = 1;
 // The island played at its spawn point and drawn each frame by the OpenGL backend into an
 // off-screen 1280 x 720 target through Mesa: the chunk objects of the world scene, its sky and
 // everything else its mesh renderers show. The render stage times the renderer's preparation
-// and counts its allocations.
+// and counts its allocations and uploads: once the world stands still, the preparation should
+// take at most 0.3 ms, allocate nothing and upload nothing.
 class DrawnPlay {
 public:
     DrawnPlay() {
