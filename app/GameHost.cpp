@@ -10,6 +10,7 @@
 #include "catalogue/CatalogueAssetLoader.h"
 #include "catalogue/WorldSelectionList.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
 #include "platform/input/DesktopBinding.h"
 #include "platform/input/Window.h"
 #include "platform/io/AppPaths.h"
@@ -31,8 +32,10 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* WorldBundle = "voxelplayerworldembedded_v1";
 constexpr const char* SceneBundle = "tarrowindscenes";
 constexpr const char* WorldScene = "TarrowindPlayer";
-// A headless frame: the game's target frame rate.
-constexpr float HeadlessFrame = 1.0f / 60.0f;
+// The game's target frame rate: the length of a headless frame, and the pace of a window whose
+// swap does not wait for the display.
+constexpr int TargetFrameRate = 60;
+constexpr float HeadlessFrame = 1.0f / TargetFrameRate;
 
 }  // namespace
 
@@ -73,6 +76,10 @@ void GameHost::StartWindow(const GameOptions& options) {
     _renderer = std::make_unique<Platform::GL::SceneRenderer>(_engine, &_ui);
     _renderer->Install(*_target);
     _binding = std::make_unique<Platform::DesktopBinding>(_settings);
+    const int pace =
+        Platform::FramePacer::RateFor(_window->Vsync(), _window->RefreshRate(), TargetFrameRate);
+    _pacer.SetFrameRate(pace);
+    Platform::Log::Info("[Window] frames paced to {} a second", pace);
 }
 
 VoxelGame::WorldSelectionConfig GameHost::CatalogueWorld() {
@@ -131,6 +138,7 @@ void GameHost::Run(int frames) {
         _engine.RunFrame(delta);
         if (_window != nullptr) {
             _window->SwapBuffers();
+            _pacer.EndFrame();
         }
     }
     LeaveScenes();

@@ -7,6 +7,7 @@
 
 #include "WorldLock.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FramePacer.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/input/Keyboard.h"
 #include "platform/ui/UiSystem.h"
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<Platform::GL::WindowTarget> _target;
     std::unique_ptr<Platform::GL::SceneRenderer> _renderer;
     std::unique_ptr<Platform::DesktopBinding> _binding;
+    Platform::FramePacer _pacer;
     bool _headless;
     std::string _worldId;
 };

@@ -101,7 +101,8 @@ Window::Window(const WindowOptions& options, Engine& engine, Keyboard& keyboard,
         Fail("SDL_GL_CreateContext");
     }
     KeepLibrariesLoaded();
-    if (SDL_GL_SetSwapInterval(1) != 0) {
+    _vsync = SDL_GL_SetSwapInterval(1) == 0;
+    if (!_vsync) {
         Log::Info("[Window] no vsync: {}", SDL_GetError());
     }
     UpdateSize();
@@ -120,6 +121,11 @@ void Window::PumpEvents() {
 
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(_window);
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode;
+    return SDL_GetWindowDisplayMode(_window, &mode) == 0 ? mode.refresh_rate : 0;
 }
 
 void Window::UpdateSize() {

@@ -23,11 +23,11 @@ public:
 };
 
 // A desktop window with a current OpenGL 3.3 core context (loaded through libepoxy), swapping
-// in step with the display. Its events go to the keyboard, the pointers, the touch list and the
-// engine's app pause (see WindowEvents). Opens on the display of DISPLAY, else WAYLAND_DISPLAY,
-// unless SDL_VIDEODRIVER names SDL's driver. Throws NoDisplayError when there is no such display,
-// std::runtime_error when SDL cannot give a window or the context. One window at a time; main
-// thread only.
+// in step with the display where the driver allows it (Vsync). Its events go to the keyboard, the
+// pointers, the touch list and the engine's app pause (see WindowEvents). Opens on the display of
+// DISPLAY, else WAYLAND_DISPLAY, unless SDL_VIDEODRIVER names SDL's driver. Throws NoDisplayError
+// when there is no such display, std::runtime_error when SDL cannot give a window or the context.
+// One window at a time; main thread only.
 class Window {
 public:
     Window(const WindowOptions& options, Engine& engine, Keyboard& keyboard,
@@ -40,6 +40,12 @@ public:
     void PumpEvents();
     void SwapBuffers();
 
+    // The swap was asked to wait for the display, and the driver took it; a driver may still
+    // return at once.
+    bool Vsync() const { return _vsync; }
+    // Of the display the window is on; 0 when unknown.
+    int RefreshRate() const;
+
     // The size of the default framebuffer.
     const glm::ivec2& PixelSize() const { return _events.PixelSize(); }
     bool QuitRequested() const { return _events.QuitRequested(); }
@@ -50,6 +56,7 @@ private:
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;  // SDL_GLContext
+    bool _vsync = false;
     WindowEvents _events;
 };
 

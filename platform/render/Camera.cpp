@@ -102,11 +102,22 @@ void Camera::Remove(std::vector<Subscription>& list, int id) {
     std::erase_if(list, [id](const Subscription& s) { return s.Id == id; });
 }
 
+// A handler may add or remove handlers: each is found again by its id (the list stays in id
+// order), and those added while firing wait for the next time. The handler called is a copy,
+// so that removing it while it runs is safe; a small one copies without allocating.
 void Camera::Fire(const std::vector<Subscription>& list) {
-    // A copy: a handler may add or remove handlers.
-    const std::vector<Subscription> handlers = list;
-    for (const Subscription& subscription : handlers) {
-        subscription.Call(*this);
+    const int end = _nextId;
+    int last = 0;
+    for (;;) {
+        const auto next = std::find_if(list.begin(), list.end(), [&](const Subscription& s) {
+            return s.Id > last && s.Id < end;
+        });
+        if (next == list.end()) {
+            return;
+        }
+        last = next->Id;
+        const Handler call = next->Call;
+        call(*this);
     }
 }
 

@@ -48,12 +48,13 @@ protected:
 private:
     void Unlist();
 
+    // What the backends read every frame first, near the component's own fields.
+    std::shared_ptr<const Mesh> _sharedMesh;
+    std::vector<std::shared_ptr<Material>> _sharedMaterials;
+    std::shared_ptr<Material> _material;
+    int _enabledIndex = -1;  // place in Enabled(), -1 when not there
     MaterialDescription _description;
     Mesh _mesh;
-    std::shared_ptr<const Mesh> _sharedMesh;
-    std::shared_ptr<Material> _material;
-    std::vector<std::shared_ptr<Material>> _sharedMaterials;
-    int _enabledIndex = -1;  // place in Enabled(), -1 when not there
 };
 
 }  // namespace Platform

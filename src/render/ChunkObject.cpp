@@ -20,8 +20,11 @@ void ChunkObject::RebuildMesh(Chunk& chunk) {
         }
     }
     ChunkRenderer::Render(chunk, *this);
+    // A chunk without faces, such as one of air, has nothing to draw: its renderer rests, so
+    // that the renderer does not visit it every frame.
     if (Platform::MeshRenderer* renderer = Object().GetComponent<Platform::MeshRenderer>()) {
         renderer->SetSharedMesh(_chunkMesh);
+        renderer->SetEnabled(!_chunkMesh->IsEmpty());
     }
     if (Platform::MeshCollider* collider = Object().GetComponent<Platform::MeshCollider>()) {
         collider->SetMesh(_chunkCollider);

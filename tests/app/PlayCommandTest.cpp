@@ -193,6 +193,8 @@ TEST(PlayWindowTest, ShowsTheLoadedWorldInAWindowAndSavesItWhenClosed) {
     Testing::WindowedGame game(display.Name(), data.Path(),
                                {"play", "--world", "testfloor", "--size", "320x240"});
     ASSERT_TRUE(game.WaitForLog("[Voxel] World created in: ", 120s)) << game.Output();
+    // Xvfb's swaps do not wait: the frame loop does.
+    EXPECT_NE(game.Output().find("[Window] frames paced to "), std::string::npos) << game.Output();
     std::this_thread::sleep_for(1500ms);  // the loading screen fades out in half a second
 
     // The window lies somewhere on the otherwise black screen of the bare X server.

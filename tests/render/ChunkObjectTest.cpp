@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "render/ChunkObject.h"
 #include "render/RenderGameComponents.h"
 #include "voxel/BlockTypes.h"
@@ -89,6 +90,23 @@ TEST_F(ChunkObjectTest, CreatingTheChunkMeshBuildsAtOnceAndLinksBothWays) {
     EXPECT_TRUE(chunkObject->CollisionMesh()->IsDynamic());
     EXPECT_EQ(Quads(), 6u);
     EXPECT_EQ(chunkObject->CollisionMesh()->Quads(0).size(), 6u);
+}
+
+TEST_F(ChunkObjectTest, TheRendererOfAChunkWithoutFacesRestsUntilARebuildGivesItSome) {
+    Platform::SceneObject& object = engine.CreateObject("Drawn");
+    auto& renderer = object.AddComponent<Platform::MeshRenderer>();
+    auto& drawn = object.AddComponent<ChunkObject>();
+    world.Set(3, 3, 3, Block(BlockType::Air, 3, 3, 3));
+    drawn.RebuildMesh(world.ChunkAt(0, 0, 0));
+    EXPECT_FALSE(renderer.IsActiveAndEnabled()) << "air only";
+    EXPECT_EQ(&renderer.DrawnMesh(), drawn.ChunkMesh().get());
+
+    world.Set(3, 3, 3, Block(BlockType::Dirt, 3, 3, 3));
+    drawn.RebuildMesh(world.ChunkAt(0, 0, 0));
+    EXPECT_TRUE(renderer.IsActiveAndEnabled());
+    world.Set(3, 3, 3, Block(BlockType::Air, 3, 3, 3));
+    drawn.RebuildMesh(world.ChunkAt(0, 0, 0));
+    EXPECT_FALSE(renderer.IsActiveAndEnabled()) << "emptied again";
 }
 
 TEST_F(ChunkObjectTest, AMarkedChunkIsRebuiltInTheAfterUpdatePassOfTheNextFrame) {

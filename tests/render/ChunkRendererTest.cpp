@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <sstream>
 #include <string>
@@ -645,6 +646,39 @@ TEST_F(ChunkRendererTest, RebuildsThatShrinkOrOutgrowTheMeshesGiveWhatAFreshBuil
         build(large);
         EXPECT_EQ(large.renderQuads.Quads(0).data(), quads) << "shrunk in place";
         ExpectSameMeshes(large.render, large.collision, small.render, small.collision);
+    }
+}
+
+// Every build rewrites both meshes, so that their GPU and collider copies follow; the bounds
+// a renderer culls by are those of the quads built.
+TEST_F(ChunkRendererTest, EachBuildGivesBothMeshesANewRevisionAndTheBoundsOfItsQuads) {
+    MeshScene scene;
+    scene.Put({2, 3, 4}, BlockType::Dirt);
+    const auto revisions = [&] {
+        return std::array{scene.meshes.renderQuads.Revision(),
+                          scene.meshes.collisionQuads.Revision(), scene.meshes.render.Revision()};
+    };
+    auto before = revisions();
+    scene.Build();
+    const auto expectNewer = [&](const char* build) {
+        SCOPED_TRACE(build);
+        const auto after = revisions();
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_GT(after[i], before[i]) << "mesh " << i;
+        }
+        before = after;
+    };
+    expectNewer("first");
+    EXPECT_EQ(scene.meshes.renderQuads.GetBounds(), (Platform::Mesh::Bounds{{2, 3, 4}, {3, 4, 5}}));
+    scene.Build();
+    expectNewer("again, unchanged");
+    scene.Put({5, 5, 5}, BlockType::Foliage);
+    scene.Build();
+    expectNewer("with foliage");
+    const Platform::Mesh::Bounds bounds = scene.meshes.renderQuads.GetBounds();
+    EXPECT_EQ(bounds.min, glm::vec3(2, 3, 4));
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(bounds.max[axis], 6.15f, 0.01f) << "the asterisk reaches out of its cell";
     }
 }
 

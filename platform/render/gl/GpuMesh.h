@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <glm/vec3.hpp>
 #include <vector>
 
 namespace Platform {
@@ -31,8 +30,10 @@ public:
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
 
-    // Uploads again when the mesh's lists changed size or storage, every time for a dynamic mesh.
-    void Update(const Mesh& mesh);
+    // Uploads the mesh when its revision differs from the one last uploaded; true when it did.
+    bool Update(const Mesh& mesh);
+    // The revision of the mesh last uploaded.
+    std::uint64_t Revision() const { return _revision; }
     // The format of the quads uploaded; null for a plain mesh.
     const QuadFormat* GetQuadFormat() const { return _quadFormat; }
     const std::vector<Range>& SubMeshes() const { return _subMeshes; }
@@ -40,24 +41,15 @@ public:
     void Bind() const;
     // Draws a submesh of the bound mesh; gives the triangles drawn.
     std::size_t Draw(int subMesh) const;
-    // Object-space bounds of the vertices or quad corners.
-    const glm::vec3& BoundsMin() const { return _min; }
-    const glm::vec3& BoundsMax() const { return _max; }
 
 private:
-    // Sizes and addresses of the lists last uploaded.
-    using Signature = std::vector<std::uintptr_t>;
-    static Signature SignatureOf(const Mesh& mesh);
-    bool Matches(const Mesh& mesh) const;
     void Upload(const Mesh& mesh);
-    void UploadPlain(const Mesh& mesh, bool stream);
+    void UploadPlain(const Mesh& mesh, bool dynamic);
     void UploadAttribute(int slot, const void* data, std::size_t bytes, int components,
-                         unsigned type, bool normalized, bool stream);
-    void UploadIndices(const Mesh& mesh, bool stream);
-    void UploadQuads(const Mesh& mesh, bool stream);
+                         unsigned type, bool normalized, bool dynamic);
+    void UploadIndices(const Mesh& mesh, bool dynamic);
+    void UploadQuads(const Mesh& mesh, bool dynamic);
     void ReserveQuadIndices(std::size_t quads);
-    void ComputeBounds(const Mesh& mesh);
-    void ComputeQuadBounds(const Mesh& mesh);
 
     unsigned _vertexArray = 0;
     std::array<unsigned, 4> _buffers{};
@@ -69,10 +61,7 @@ private:
     std::size_t _quadIndexCapacity = 0;  // quads
     const QuadFormat* _quadFormat = nullptr;
     std::vector<Range> _subMeshes;
-    glm::vec3 _min{0.0f};
-    glm::vec3 _max{0.0f};
-    Signature _signature;
-    bool _uploaded = false;
+    std::uint64_t _revision = 0;  // of the mesh uploaded; no mesh has 0
 };
 
 }  // namespace Platform::GL

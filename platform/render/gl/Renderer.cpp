@@ -33,23 +33,26 @@ glm::vec4 DefaultColor(std::string_view name) {
     return name.ends_with("_ST") ? glm::vec4(1.0f, 1.0f, 0.0f, 0.0f) : glm::vec4(1.0f);
 }
 
-// World-space corners of object-space bounds.
-std::array<glm::vec3, 8> Corners(const glm::mat4& toWorld, const glm::vec3& low,
+// The corners of object-space bounds under a matrix: the first corner and the three edges
+// from it, then sums of them, in place of eight products.
+std::array<glm::vec4, 8> Corners(const glm::mat4& matrix, const glm::vec3& low,
                                  const glm::vec3& high) {
-    std::array<glm::vec3, 8> corners;
+    const glm::vec4 first = matrix * glm::vec4(low, 1.0f);
+    const glm::vec3 size = high - low;
+    const glm::vec4 edges[3] = {matrix[0] * size.x, matrix[1] * size.y, matrix[2] * size.z};
+    std::array<glm::vec4, 8> corners;
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 local((i & 1) ? high.x : low.x, (i & 2) ? high.y : low.y,
-                              (i & 4) ? high.z : low.z);
-        corners[i] = glm::vec3(toWorld * glm::vec4(local, 1.0f));
+        corners[i] = first + ((i & 1) ? edges[0] : glm::vec4(0.0f)) +
+                     ((i & 2) ? edges[1] : glm::vec4(0.0f)) +
+                     ((i & 4) ? edges[2] : glm::vec4(0.0f));
     }
     return corners;
 }
 
-// False when all corners lie beyond one plane of the clip volume.
-bool InsideClipVolume(const glm::mat4& culling, const std::array<glm::vec3, 8>& corners) {
+// False when all corners (in clip space) lie beyond one plane of the clip volume.
+bool InsideClipVolume(const std::array<glm::vec4, 8>& corners) {
     int outside[6] = {};
-    for (const glm::vec3& corner : corners) {
-        const glm::vec4 clip = culling * glm::vec4(corner, 1.0f);
+    for (const glm::vec4& clip : corners) {
         outside[0] += clip.x < -clip.w;
         outside[1] += clip.x > clip.w;
         outside[2] += clip.y < -clip.w;
@@ -61,20 +64,20 @@ bool InsideClipVolume(const glm::mat4& culling, const std::array<glm::vec3, 8>& 
 }
 
 // Nearest distance from the camera to the box, along its view or in all directions.
-float NearestDistance(const std::array<glm::vec3, 8>& corners, const glm::vec3& eye,
+float NearestDistance(const std::array<glm::vec4, 8>& corners, const glm::vec3& eye,
                       const glm::vec3& forward, bool spherical) {
     glm::vec3 low = corners[0];
     glm::vec3 high = corners[0];
-    for (const glm::vec3& corner : corners) {
-        low = glm::min(low, corner);
-        high = glm::max(high, corner);
+    for (const glm::vec4& corner : corners) {
+        low = glm::min(low, glm::vec3(corner));
+        high = glm::max(high, glm::vec3(corner));
     }
     if (spherical) {
         return glm::length(glm::clamp(eye, low, high) - eye);
     }
-    float nearest = glm::dot(corners[0] - eye, forward);
-    for (const glm::vec3& corner : corners) {
-        nearest = std::min(nearest, glm::dot(corner - eye, forward));
+    float nearest = glm::dot(glm::vec3(corners[0]) - eye, forward);
+    for (const glm::vec4& corner : corners) {
+        nearest = std::min(nearest, glm::dot(glm::vec3(corner) - eye, forward));
     }
     return nearest;
 }
@@ -83,19 +86,6 @@ float NearestDistance(const std::array<glm::vec3, 8>& corners, const glm::vec3& 
 bool IsFrameValue(std::string_view name) {
     return name == "_WorldToClip" || name == "_CameraPosition" || name == "_FogColor" ||
            name == "_ObjectToWorld";
-}
-
-// No vertices, or no quads in any submesh.
-bool IsEmpty(const Mesh& mesh) {
-    if (mesh.GetQuadFormat() == nullptr) {
-        return mesh.Vertices().empty();
-    }
-    for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
-        if (!mesh.Quads(subMesh).empty()) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Meshes left out of the lists keep their GPU copy for this many frames.
@@ -125,7 +115,7 @@ void Renderer::Prepare(Camera& camera, std::span<const DrawItem> items,
              RenderSettings::FogColor()};
     Gather();
     Sort();
-    ForgetUnusedMeshes();
+    ForgetUnusedMeshes(items);
 }
 
 void Renderer::Draw(RenderTarget& target) {
@@ -146,6 +136,11 @@ void Renderer::Forget(const Mesh& mesh) {
     _meshes.erase(&mesh);
 }
 
+std::uint64_t Renderer::UploadedRevision(const Mesh& mesh) const {
+    const auto found = _meshes.find(&mesh);
+    return found != _meshes.end() ? found->second.Buffers->Revision() : 0;
+}
+
 void Renderer::Cull(const Camera& camera, std::span<const DrawItem> items) {
     ++_frame;
     _visible.clear();
@@ -154,22 +149,21 @@ void Renderer::Cull(const Camera& camera, std::span<const DrawItem> items) {
     const glm::vec3 eye = camera.GetTransform().Position();
     const glm::vec3 forward = camera.GetTransform().Forward();
     for (const DrawItem& item : items) {
-        if (item.Geometry == nullptr || IsEmpty(*item.Geometry)) {
+        if (item.Geometry == nullptr || item.Geometry->IsEmpty()) {
             continue;
         }
-        GpuMesh& buffers = BuffersFor(*item.Geometry);
-        const auto corners = Corners(item.ObjectToWorld, buffers.BoundsMin(), buffers.BoundsMax());
+        const Mesh::Bounds& bounds = item.Geometry->GetBounds();
         const float limit = camera.LayerCullDistances()[item.Layer & (Camera::LayerCount - 1)];
         const bool inside =
-            InsideClipVolume(culling, corners) &&
-            (limit <= 0.0f ||
-             NearestDistance(corners, eye, forward, camera.LayerCullSpherical()) <= limit);
+            InsideClipVolume(Corners(culling * item.ObjectToWorld, bounds.min, bounds.max)) &&
+            (limit <= 0.0f || NearestDistance(Corners(item.ObjectToWorld, bounds.min, bounds.max),
+                                              eye, forward, camera.LayerCullSpherical()) <= limit);
         if (!inside) {
             ++_stats.Culled;
             continue;
         }
-        const glm::vec3 centre = (corners[0] + corners[7]) * 0.5f;
-        _visible.push_back({&item, &buffers, glm::length(centre - eye)});
+        const glm::vec3 centre(item.ObjectToWorld * glm::vec4((bounds.min + bounds.max) * 0.5f, 1));
+        _visible.push_back({&item, &BuffersFor(*item.Geometry), glm::length(centre - eye)});
     }
     _stats.Visible = static_cast<int>(_visible.size());
 }
@@ -357,14 +351,21 @@ GpuMesh& Renderer::BuffersFor(const Mesh& mesh) {
         cached.Buffers = std::make_unique<GpuMesh>();
     }
     cached.LastFrame = _frame;
-    cached.Buffers->Update(mesh);
+    _stats.Uploads += cached.Buffers->Update(mesh) ? 1 : 0;
     return *cached.Buffers;
 }
 
-// Once every so many frames, so the sweep costs little.
-void Renderer::ForgetUnusedMeshes() {
+// Once every so many frames, so the sweep costs little. What is in the lists, drawn or culled,
+// keeps its copy.
+void Renderer::ForgetUnusedMeshes(std::span<const DrawItem> items) {
     if (_frame % KeepMeshFrames != 0) {
         return;
+    }
+    for (const DrawItem& item : items) {
+        const auto found = _meshes.find(item.Geometry);
+        if (found != _meshes.end()) {
+            found->second.LastFrame = _frame;
+        }
     }
     std::erase_if(_meshes, [this](const auto& entry) {
         return entry.second.LastFrame + KeepMeshFrames < _frame;

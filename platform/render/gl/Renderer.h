@@ -35,13 +35,15 @@ struct RenderStats {
     std::size_t Triangles = 0;
     int ProgramChanges = 0;
     int MaterialChanges = 0;  // material values given to a program
+    int Uploads = 0;          // meshes copied to the GPU
 };
 
-// Draws lists of meshes for a camera with the OpenGL 3.3 backend: culls by bounds, then draws
-// opaque submeshes, cutout ones, and transparent ones back to front by object distance. A quad
-// mesh's submesh is one indexed draw, four vertices a quad. Keeps the
-// GPU copies of meshes, textures and shader variants between frames; a mesh left out of the
-// lists for a while loses its copy. Needs a current context.
+// Draws lists of meshes for a camera with the OpenGL 3.3 backend: culls by the meshes' bounds,
+// then draws opaque submeshes, cutout ones, and transparent ones back to front by object
+// distance. A quad mesh's submesh is one indexed draw, four vertices a quad. Keeps the GPU
+// copies of meshes, textures and shader variants between frames: a mesh is copied when it is
+// drawn and changed since its last copy (its revision), never while it is culled; a mesh left
+// out of the lists for a while loses its copy. Needs a current context.
 class Renderer {
 public:
     // Gives the texture a material names; null when there is none.
@@ -56,16 +58,17 @@ public:
     void Render(Camera& camera, std::span<const DrawItem> items, RenderTarget& target);
     // The CPU side of a frame: sets the camera's pixel size from the target, fires its pre-cull
     // handlers, culls, fires its pre-render handlers, sorts the draws and works out the values
-    // each material gives its shader. Uploads changed meshes.
+    // each material gives its shader. Uploads the visible meshes that changed.
     void Prepare(Camera& camera, std::span<const DrawItem> items, const RenderTarget& target);
     // Clears the target to the camera's background and submits the prepared draws.
     void Draw(RenderTarget& target);
     const RenderStats& Stats() const { return _stats; }
     // The renderer's mesh and own material where its object stands, on its object's layer.
     static DrawItem ItemOf(MeshRenderer& renderer);
-    // Drops the GPU copy of a mesh that goes away. A static mesh is uploaded again only when its
-    // lists change size or storage; a dynamic one on every frame it is drawn.
+    // Drops the GPU copy of a mesh that goes away.
     void Forget(const Mesh& mesh);
+    // The revision of the mesh's GPU copy; 0 when it has none.
+    std::uint64_t UploadedRevision(const Mesh& mesh) const;
 
 private:
     struct DrawCall {
@@ -114,7 +117,7 @@ private:
     void ApplyFrameValues(const ShaderProgram& program);
     void ApplyMaterial(const MaterialState& state);
     GpuMesh& BuffersFor(const Mesh& mesh);
-    void ForgetUnusedMeshes();
+    void ForgetUnusedMeshes(std::span<const DrawItem> items);
     const GpuTexture& TextureFor(const std::string& name);
 
     TextureSource _textures;

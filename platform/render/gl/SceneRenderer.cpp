@@ -114,8 +114,9 @@ void SceneRenderer::RemoveDrawSource(int id) {
 
 void SceneRenderer::GatherItems() {
     _items.clear();
+    // Renderers with nothing to draw, such as those of chunks of air, are left out at once.
     for (MeshRenderer* renderer : MeshRenderer::Enabled()) {
-        if (&renderer->GetEngine() == &_engine) {
+        if (!renderer->DrawnMesh().IsEmpty() && &renderer->GetEngine() == &_engine) {
             _items.push_back(Renderer::ItemOf(*renderer));
         }
     }

@@ -61,6 +61,10 @@ public:
     // Of the last prepared frame.
     const RenderStats& Stats() const { return _renderer.Stats(); }
     int InterfaceDrawCalls() const { return _ui.DrawCalls(); }
+    // The revision of the mesh's GPU copy; 0 when it has none.
+    std::uint64_t UploadedRevision(const Mesh& mesh) const {
+        return _renderer.UploadedRevision(mesh);
+    }
 
 private:
     struct Source {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <vector>
 
+#include "platform/render/BoxMesh.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ParticleBuffer.h"
+#include "platform/render/ParticleQuads.h"
+#include "platform/render/ParticleSettings.h"
 
 namespace Platform {
 namespace {
@@ -180,6 +185,165 @@ TEST(MeshTest, QuadListsAreKeptPerSubmeshSharedLikeIndexListsAndEmptiedBeyondThe
     EXPECT_EQ(render.ResizeQuads(0, render.QuadCapacity(0)).data(), storage)
         << "a clear keeps the capacity";
     EXPECT_EQ(render.Quads(0)[2].words[1], 2u);
+}
+
+// Quads that stand for unit squares at x = word 0, and count how often their corners are asked.
+class CountedQuads : public QuadFormat {
+public:
+    std::string_view VertexSource() const override { return {}; }
+    void Corners(std::span<const MeshQuad> quads, std::span<glm::vec3> corners) const override {
+        for (std::size_t q = 0; q < quads.size(); ++q) {
+            const auto x = static_cast<float>(quads[q].words[0]);
+            corners[4 * q] = {x, 0, 0};
+            corners[4 * q + 1] = {x, 0, 1};
+            corners[4 * q + 2] = {x + 1, 0, 1};
+            corners[4 * q + 3] = {x + 1, 0, 0};
+        }
+        ++calls;
+    }
+    mutable int calls = 0;
+};
+
+const CountedQuads Squares;
+
+// A mesh with something in every list and two submeshes, a second mesh sharing its vertices,
+// its first index list and its first quad list, and a third one of one empty submesh.
+struct WrittenMeshes {
+    WrittenMeshes() {
+        mesh.SetVertices(Positions(4));
+        mesh.SetColors(std::vector<Color32>(4));
+        mesh.SetUVs(0, std::vector<glm::vec2>(4));
+        mesh.SetUVs(1, std::vector<glm::vec2>(4));
+        mesh.SetSubMeshCount(2);
+        mesh.SetTriangles(0, std::vector<std::uint32_t>{0, 1, 2});
+        mesh.SetTriangles(1, std::vector<std::uint32_t>{2, 3, 0});
+        mesh.ResizeQuads(0, 2);
+        sharer.SetSubMeshCount(1);
+        sharer.ShareVertices(mesh);
+        sharer.ShareTriangles(0, mesh, 0);
+        sharer.ShareQuads(0, mesh, 0);
+        other.SetSubMeshCount(1);
+    }
+    Mesh mesh;
+    Mesh sharer;
+    Mesh other;
+};
+
+TEST(MeshTest, EveryWriterGivesTheMeshANewRevision) {
+    struct Case {
+        const char* writer;
+        std::function<void(WrittenMeshes&)> write;
+    };
+    const std::vector<glm::vec3> vertices = Positions(4);
+    const std::vector<std::uint32_t> triangles{0, 1, 2};
+    const Case cases[] = {
+        {"SetVertices, the same values", [&](WrittenMeshes& m) { m.mesh.SetVertices(vertices); }},
+        {"ResizeVertices, the same size", [](WrittenMeshes& m) { m.mesh.ResizeVertices(4); }},
+        {"SetColors", [](WrittenMeshes& m) { m.mesh.SetColors(std::vector<Color32>(4)); }},
+        {"ResizeColors, the same size", [](WrittenMeshes& m) { m.mesh.ResizeColors(4); }},
+        {"SetUVs", [](WrittenMeshes& m) { m.mesh.SetUVs(1, std::vector<glm::vec2>(4)); }},
+        {"ResizeUVs, the same size", [](WrittenMeshes& m) { m.mesh.ResizeUVs(0, 4); }},
+        {"SetSubMeshCount", [](WrittenMeshes& m) { m.mesh.SetSubMeshCount(3); }},
+        {"SetTriangles", [&](WrittenMeshes& m) { m.mesh.SetTriangles(1, triangles); }},
+        {"ResizeTriangles, the same size", [](WrittenMeshes& m) { m.mesh.ResizeTriangles(1, 3); }},
+        {"ResizeQuads, the same size", [](WrittenMeshes& m) { m.mesh.ResizeQuads(1, 0); }},
+        {"SetQuadFormat", [](WrittenMeshes& m) { m.mesh.SetQuadFormat(&Squares); }},
+        {"ShareVertices", [](WrittenMeshes& m) { m.mesh.ShareVertices(m.other); }},
+        {"ShareTriangles", [](WrittenMeshes& m) { m.mesh.ShareTriangles(1, m.other, 0); }},
+        {"ShareQuads", [](WrittenMeshes& m) { m.mesh.ShareQuads(1, m.other, 0); }},
+        {"Clear", [](WrittenMeshes& m) { m.mesh.Clear(); }},
+        {"the sharer writes the shared vertices",
+         [](WrittenMeshes& m) { m.sharer.ResizeVertices(4)[0] = glm::vec3(9); }},
+        {"the sharer writes the shared index list",
+         [&](WrittenMeshes& m) { m.sharer.SetTriangles(0, triangles); }},
+        {"the sharer writes the shared quad list",
+         [](WrittenMeshes& m) { m.sharer.ResizeQuads(0, 2); }},
+        {"the sharer clears", [](WrittenMeshes& m) { m.sharer.Clear(); }},
+        {"BoxMesh::Build",
+         [](WrittenMeshes& m) {
+             const BoxMesh::Box box{glm::vec3(0.0f), glm::vec3(1.0f)};
+             BoxMesh::Build(std::span(&box, 1), 1.0f, m.mesh);
+         }},
+        {"WriteParticleQuads",
+         [](WrittenMeshes& m) {
+             const Particle particles[2] = {};
+             WriteParticleQuads(particles, ParticleSettings{}, QuadFrame{}, m.mesh);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writer);
+        WrittenMeshes meshes;
+        const std::uint64_t before = meshes.mesh.Revision();
+        const std::uint64_t otherBefore = meshes.other.Revision();
+        c.write(meshes);
+        EXPECT_GT(meshes.mesh.Revision(), before);
+        EXPECT_EQ(meshes.other.Revision(), otherBefore) << "the mesh shared from is unchanged";
+    }
+}
+
+TEST(MeshTest, ReadingChangesNoRevisionAndNoTwoMeshesShareOne) {
+    WrittenMeshes meshes;
+    const std::uint64_t revision = meshes.mesh.Revision();
+    EXPECT_EQ(meshes.mesh.Vertices().size(), 4u);
+    EXPECT_EQ(meshes.mesh.Quads(0).size(), 2u);
+    meshes.mesh.GetBounds();
+    meshes.mesh.SetQuadFormat(nullptr);  // as it was
+    EXPECT_EQ(meshes.mesh.Revision(), revision);
+    EXPECT_NE(Mesh().Revision(), Mesh().Revision());
+    EXPECT_NE(meshes.other.Revision(), revision);
+}
+
+TEST(MeshTest, ASharedListKeepsStampingTheMeshesThatMovedAndForgetsThoseDestroyed) {
+    Mesh source;
+    source.SetSubMeshCount(1);
+    {
+        Mesh sharer;
+        sharer.SetSubMeshCount(1);
+        sharer.ShareQuads(0, source, 0);
+        Mesh moved(std::move(sharer));
+        Mesh assigned;
+        assigned = std::move(moved);
+        std::uint64_t revision = source.Revision();
+        assigned.ResizeQuads(0, 3);
+        EXPECT_GT(source.Revision(), revision) << "written through the moved sharer";
+        revision = assigned.Revision();
+        source.ResizeQuads(0, 1);
+        EXPECT_GT(assigned.Revision(), revision) << "the moved sharer is stamped";
+    }
+    const std::uint64_t revision = source.Revision();
+    source.ResizeQuads(0, 2);  // the sharer is gone: nothing stamps freed memory
+    EXPECT_GT(source.Revision(), revision);
+}
+
+TEST(MeshTest, BoundsAreWorkedOutOnceAfterEachChange) {
+    Mesh plain;
+    EXPECT_TRUE(plain.IsEmpty());
+    EXPECT_EQ(plain.GetBounds(), Mesh::Bounds{});
+    plain.SetVertices(std::vector<glm::vec3>{{1, -2, 3}, {-4, 5, 0}, {2, 0, -6}});
+    EXPECT_FALSE(plain.IsEmpty());
+    EXPECT_EQ(plain.GetBounds(), (Mesh::Bounds{{-4, -2, -6}, {2, 5, 3}}));
+
+    Mesh quads;
+    quads.SetQuadFormat(&Squares);
+    quads.SetSubMeshCount(2);
+    quads.ResizeQuads(0, 1)[0] = {{3, 0, 0, 0}};
+    quads.ResizeQuads(1, 1)[0] = {{1, 0, 0, 0}};
+    const int calls = Squares.calls;
+    EXPECT_EQ(quads.GetBounds(), (Mesh::Bounds{{1, 0, 0}, {4, 0, 1}}));
+    const int once = Squares.calls;
+    EXPECT_GT(once, calls);
+    for (int frame = 0; frame < 5; ++frame) {
+        quads.GetBounds();
+    }
+    EXPECT_EQ(Squares.calls, once) << "kept until the next change";
+
+    quads.ResizeQuads(1, 0);
+    EXPECT_EQ(quads.GetBounds(), (Mesh::Bounds{{3, 0, 0}, {4, 0, 1}}));
+    EXPECT_GT(Squares.calls, once);
+    EXPECT_FALSE(quads.IsEmpty());
+    quads.SetSubMeshCount(0);
+    EXPECT_TRUE(quads.IsEmpty());
+    EXPECT_EQ(quads.GetBounds(), Mesh::Bounds{}) << "no quads left";
 }
 
 }  // namespace

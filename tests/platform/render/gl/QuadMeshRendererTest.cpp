@@ -29,7 +29,7 @@ constexpr std::array<glm::vec2, 4> Along = {
     {glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0)}};
 
 // A floor square a quad: words 0-2 its corner v1 (floats), word 3 its colour's red, green and
-// blue and its size in units (bytes, low first).
+// blue and its size in units (bytes, low first). Counts how often its corners are asked.
 class FloorQuads : public QuadFormat {
 public:
     std::string_view VertexSource() const override {
@@ -56,6 +56,7 @@ void ReadVertex(uvec4 quad, int corner, out vec3 position, out vec4 color, out v
                 corners[4 * q + i] = first + size * glm::vec3(Along[i].x, 0.0f, Along[i].y);
             }
         }
+        ++cornerCalls;
     }
 
     static MeshQuad Square(glm::vec3 corner, int size, Color32 color) {
@@ -67,6 +68,8 @@ void ReadVertex(uvec4 quad, int corner, out vec3 position, out vec4 color, out v
         const std::uint32_t word = quad.words[3];
         return {std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16), 255};
     }
+
+    mutable int cornerCalls = 0;
 };
 
 const FloorQuads Floors;
@@ -263,6 +266,42 @@ TEST_F(QuadMeshRendererTest, DrawsTheNewQuadsOfARewrittenMesh) {
         }
         _renderer.Forget(quads);
     }
+}
+
+// A dynamic mesh, as a chunk's is, goes to the GPU once after each change, when it is drawn
+// and never while it is culled; its bounds are worked out once a change, not every frame.
+TEST_F(QuadMeshRendererTest, UploadsAMeshOnlyWhenItIsDrawnAndChanged) {
+    Mesh quads = QuadMesh();
+    quads.MarkDynamic();
+    WriteSquares(quads, {2, 1}, -5.0f, 250);
+    const DrawItem inView[] = {{&quads, _materials}};
+    const DrawItem behind[] = {
+        {&quads, _materials, glm::translate(glm::mat4(1.0f), glm::vec3(0, 20, 0))}};
+    const auto uploads = [&](std::span<const DrawItem> items) {
+        Draw(items);
+        return _renderer.Stats().Uploads;
+    };
+    EXPECT_EQ(uploads(inView), 1);
+    const int cornerCalls = Floors.cornerCalls;
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(uploads(inView), 0) << "unchanged, frame " << frame;
+    }
+    EXPECT_EQ(Floors.cornerCalls, cornerCalls) << "the bounds are kept from the build";
+    EXPECT_EQ(_renderer.UploadedRevision(quads), quads.Revision());
+
+    const std::uint64_t drawn = quads.Revision();
+    WriteSquares(quads, {3, 2}, -4.0f, 200);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(uploads(behind), 0) << "culled, frame " << frame;
+        EXPECT_EQ(_renderer.Stats().Culled, 1);
+    }
+    EXPECT_EQ(_renderer.UploadedRevision(quads), drawn);
+    EXPECT_EQ(uploads(inView), 1) << "in view again";
+    EXPECT_EQ(uploads(inView), 0);
+    Mesh plain;
+    WritePlainCopy(quads, plain);
+    const Image expected = DrawAlone(plain);
+    EXPECT_EQ(DifferingPixels(DrawAlone(quads), expected), 0) << "the new squares are drawn";
 }
 
 TEST_F(QuadMeshRendererTest, CullsByTheBoundsOfAllCorners) {
