@@ -7,6 +7,9 @@
 #include "catalogue/GridLayoutDataSource.h"
 #include "catalogue/VoxelWorldSelectorGridLayouter.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/UiSystem.h"
 
 namespace ZivGames {
 namespace {
@@ -37,9 +40,10 @@ protected:
         scene.engine.RunFrame(0.016f);
     }
 
-    // Every place that shows on the screen holds a cell showing its own entry, and no other
-    // place holds one.
-    void ExpectEachVisibleEntryShownOnce() {
+    // Every place that shows on the screen holds a cell showing its own entry. Settled, only
+    // the visible range holds cells: content that moved after this frame's recycling (a glide)
+    // has its cells follow in the next frame, within the spare column.
+    void ExpectEachVisibleEntryShownOnce(bool settled = true) {
         const Platform::Ui::Rect view = scene.viewport.ScreenRect();
         int cells = 0;
         std::set<NumberCell*> seen;
@@ -61,8 +65,10 @@ protected:
             EXPECT_TRUE(seen.insert(cell).second) << "a cell in two places";
             EXPECT_EQ(cell->Index(), index);
             EXPECT_EQ(cell->GetTransform().Parent(), &place.GetTransform());
-            EXPECT_GE(index, source.FirstVisibleCell());
-            EXPECT_LE(index, source.LastVisibleCell());
+            if (settled) {
+                EXPECT_GE(index, source.FirstVisibleCell());
+                EXPECT_LE(index, source.LastVisibleCell());
+            }
         }
         EXPECT_EQ(cells, 4);
         EXPECT_EQ(NumberCell::made, 4) << "no cell made after the first";
@@ -150,6 +156,43 @@ TEST_F(GridLayoutDataSourceTest, CentringOnACellBringsItsPlaceToTheMiddle) {
         EXPECT_NEAR(place.Center().x - view.Center().x, 64.8f / 2, 0.05f);
         ExpectEachVisibleEntryShownOnce();
     }
+}
+
+TEST_F(GridLayoutDataSourceTest, AFlingOfTheScrollViewRecyclesTheCellsAsItGlides) {
+    scene.viewport.Object().AddComponent<Platform::Ui::Image>();
+    auto& scroll = scene.viewport.Object().AddComponent<Platform::Ui::ScrollRect>();
+    scroll.SetContent(&scene.content);
+    scroll.SetAxes(true, false);
+    scroll.SetMovementType(Platform::Ui::ScrollRect::MovementType::Clamped);
+    Platform::Ui::UiSystem ui(scene.engine);
+    ui.SetScreenSize({1920, 1080});
+    Populate();
+    auto frame = [&](const glm::vec2& at, bool pressed) {
+        ui.Pointers().Set(Platform::Ui::PointerInput::MouseId, at, pressed);
+        ui.Update();
+        scene.engine.RunFrame(0.016f);
+    };
+    glm::vec2 at{1500, 500};
+    frame(at, true);
+    for (int i = 0; i < 6; ++i) {
+        at.x -= 200;
+        frame(at, true);
+        ExpectEachVisibleEntryShownOnce();
+    }
+    frame(at, false);
+    int glided = 0;
+    while (scroll.Velocity().x != 0 && glided < 600) {
+        const float before = scene.content.AnchoredPosition().x;
+        ui.Update();
+        scene.engine.RunFrame(0.016f);
+        ASSERT_LE(scene.content.AnchoredPosition().x, before);
+        ExpectEachVisibleEntryShownOnce(false);
+        ++glided;
+    }
+    scene.engine.RunFrame(0.016f);
+    ExpectEachVisibleEntryShownOnce();
+    EXPECT_GT(glided, 30);
+    EXPECT_GT(source.FirstVisibleCell(), 5) << "the glide went on past the drag";
 }
 
 TEST_F(GridLayoutDataSourceTest, CleanUpDestroysTheCellsAndThePlaces) {
