@@ -80,7 +80,7 @@ struct Catalogue {
         scaler.SetReferenceResolution({1920, 1080});
         scaler.SetMatchWidthOrHeight(1);
         viewport = &AddRect(engine, "Viewport", canvas);
-        viewport->Object().AddComponent<Image>();
+        viewport->Object().AddComponent<Platform::Ui::Image>();
         scroll = &viewport->Object().AddComponent<ScrollRect>();
         content = &AddRect(engine, "Content", *viewport);
         content->SetAnchorMax({0, 1});
