@@ -195,6 +195,24 @@ TEST_F(GridLayoutDataSourceTest, AFlingOfTheScrollViewRecyclesTheCellsAsItGlides
     EXPECT_GT(source.FirstVisibleCell(), 5) << "the glide went on past the drag";
 }
 
+TEST_F(GridLayoutDataSourceTest, ACellDestroyedElsewhereLeavesItsPlaceEmpty) {
+    Populate();
+    auto* second = static_cast<NumberCell*>(source.GridLayoutCells()[1].Cell());
+    ASSERT_NE(second, nullptr);
+    scene.engine.Destroy(second->Object());
+    scene.engine.RunFrame(0.016f);
+    EXPECT_EQ(source.GridLayoutCells()[1].Cell(), nullptr);
+    for (float x = 0; x > -3000; x -= 150) {
+        ScrollTo(x);
+    }
+    int cells = 0;
+    for (const GridLayoutCell& place : source.GridLayoutCells()) {
+        cells += place.Cell() != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(cells, 3) << "the other cells go on moving";
+    source.CleanUp();
+}
+
 TEST_F(GridLayoutDataSourceTest, CleanUpDestroysTheCellsAndThePlaces) {
     Populate();
     source.CleanUp();
