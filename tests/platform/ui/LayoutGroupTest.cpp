@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Template.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/LinearLayoutGroup.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/UiComponents.h"
 #include "platform/ui/UiTree.h"
 
 namespace Platform::Ui {
@@ -203,6 +206,52 @@ TEST_F(LayoutGroupTest, AColumnPlacesItsChildrenTopToBottom) {
     column.ApplyLayout();
     // 110 of 292 leaves 182 above; right-aligned in 90.
     ExpectPlaces({{{64, 190}, {30, 40}}, {{44, 240}, {50, 60}}});
+}
+
+// The catalogue's scene describes its grid and scroll view as data.
+TEST(LayoutDataTest, AGridAndAScrollViewReadTheirFieldsFromATemplate) {
+    Engine engine;
+    RegisterUiComponents(engine.Registry());
+    const auto view = Template::Parse("View", R"({
+        "name": "Viewport", "id": "view",
+        "components": [
+            {"type": "Platform.Ui.RectTransform"},
+            {"type": "Platform.Ui.ScrollRect", "fields": {
+                "content": "content", "horizontal": true, "vertical": false,
+                "movementType": 2, "elasticity": 0.2, "inertia": false,
+                "decelerationRate": 0.5, "scrollSensitivity": 60}}],
+        "children": [{"name": "Content", "id": "content", "components": [
+            {"type": "Platform.Ui.RectTransform"},
+            {"type": "Platform.Ui.GridLayoutGroup", "fields": {
+                "padding": {"left": 1, "right": 2, "top": 3, "bottom": 4},
+                "childAlignment": 4, "cellSize": [30, 40], "spacing": [5, 6],
+                "startCorner": 1, "startAxis": 1, "constraint": 2, "constraintCount": 3}}]}]
+    })");
+    SceneObject& object = engine.Instantiate(*view);
+    const auto* scroll = object.GetComponent<ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    const auto* grid = object.GetTransform().GetChild(0)->Object().GetComponent<GridLayoutGroup>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(scroll->Content(),
+              object.GetTransform().GetChild(0)->Object().GetComponent<RectTransform>());
+    EXPECT_TRUE(scroll->Horizontal());
+    EXPECT_FALSE(scroll->Vertical());
+    EXPECT_EQ(scroll->GetMovementType(), ScrollRect::MovementType::Clamped);
+    EXPECT_FLOAT_EQ(scroll->Elasticity(), 0.2f);
+    EXPECT_FALSE(scroll->Inertia());
+    EXPECT_FLOAT_EQ(scroll->DecelerationRate(), 0.5f);
+    EXPECT_FLOAT_EQ(scroll->ScrollSensitivity(), 60);
+    EXPECT_EQ(grid->Padding().left, 1);
+    EXPECT_EQ(grid->Padding().right, 2);
+    EXPECT_EQ(grid->Padding().top, 3);
+    EXPECT_EQ(grid->Padding().bottom, 4);
+    EXPECT_EQ(grid->ChildAlignment(), TextAnchor::MiddleCenter);
+    EXPECT_EQ(grid->CellSize(), glm::vec2(30, 40));
+    EXPECT_EQ(grid->Spacing(), glm::vec2(5, 6));
+    EXPECT_EQ(grid->StartCorner(), GridLayoutGroup::Corner::UpperRight);
+    EXPECT_EQ(grid->StartAxis(), GridLayoutGroup::Axis::Vertical);
+    EXPECT_EQ(grid->GetConstraint(), GridLayoutGroup::Constraint::FixedRowCount);
+    EXPECT_EQ(grid->ConstraintCount(), 3);
 }
 
 }  // namespace
