@@ -148,6 +148,9 @@ void WindowEvents::Translate(const SDL_Event& event) {
         case SDL_MOUSEMOTION:
             TranslateMouseMotion(event);
             break;
+        case SDL_MOUSEWHEEL:
+            TranslateMouseWheel(event);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
@@ -251,6 +254,17 @@ void WindowEvents::TranslateMouseMotion(const SDL_Event& event) {
     } else {
         _pointers.Set(Ui::PointerInput::MouseId, position, _mouse.leftHeld);
     }
+}
+
+void WindowEvents::TranslateMouseWheel(const SDL_Event& event) {
+    if (event.wheel.which == SDL_TOUCH_MOUSEID) {
+        return;
+    }
+    glm::vec2 steps(static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y));
+    if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        steps = -steps;
+    }
+    _pointers.Scroll(_mouse.position, steps);
 }
 
 void WindowEvents::TranslateFinger(const SDL_Event& event) {

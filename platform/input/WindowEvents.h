@@ -24,9 +24,10 @@ class PointerInput;
 
 // Turns the window's SDL events into the platform's input: keys into the keyboard (the Android
 // back key is Escape), the left mouse button into the mouse pointer, fingers into touches and
-// their pointers (ids from 0), minimising and focus into the engine's app pause, and closing
-// into a quit request. A key press or mouse input, or a finger's press or motion, sets the
-// engine's last input source. Needs no window, so tests push synthetic events. Main thread only.
+// their pointers (ids from 0), the wheel into scroll steps at the mouse, minimising and focus into
+// the engine's app pause, and closing into a quit request. A key press or mouse input, or a
+// finger's press or motion, sets the engine's last input source. Needs no window, so tests push
+// synthetic events. Main thread only.
 //
 // Each press is seen for at least one frame: a release that arrives in the frame of its press
 // waits, with every event after it, for the next frame.
@@ -68,6 +69,7 @@ private:
     void TranslateKey(const SDL_Event& event);
     void TranslateMouseButton(const SDL_Event& event);
     void TranslateMouseMotion(const SDL_Event& event);
+    void TranslateMouseWheel(const SDL_Event& event);
     void TranslateFinger(const SDL_Event& event);
     void PressTouch(int id, const glm::vec2& position);
     void MoveTouch(int id, const glm::vec2& position);

@@ -1,6 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -49,6 +50,7 @@ void EventSystem::Process(const std::vector<Canvas*>& canvases, const PointerInp
         Follow(canvases, pointer);
     }
     ReleaseLost(canvases, input);
+    Scroll(canvases, input);
 }
 
 void EventSystem::Follow(const std::vector<Canvas*>& canvases,
@@ -72,7 +74,9 @@ void EventSystem::Press(const std::vector<Canvas*>& canvases, int id, PointerSta
     state.pressPosition = state.position;
     state.pressTarget = target;
     state.downHandler = FindHandler<IPointerDownHandler>(target);
+    state.beginDragHandler = FindHandler<IBeginDragHandler>(target);
     state.dragHandler = FindHandler<IDragHandler>(target);
+    state.endDragHandler = FindHandler<IEndDragHandler>(target);
     state.upHandler = FindHandler<IPointerUpHandler>(target);
     state.clickHandler = FindHandler<IPointerClickHandler>(target);
     if (auto* handler = Live<IPointerDownHandler>(state.downHandler)) {
@@ -81,9 +85,16 @@ void EventSystem::Press(const std::vector<Canvas*>& canvases, int id, PointerSta
 }
 
 void EventSystem::Drag(int id, PointerState& state, const glm::vec2& delta) {
+    PointerEventData event = EventData(id, state);
+    event.delta = delta;
+    if (!state.dragging && glm::length(state.position - state.pressPosition) >= DragThreshold) {
+        state.dragging = true;
+        if (auto* handler = Live<IBeginDragHandler>(state.beginDragHandler)) {
+            handler->OnBeginDrag(event);
+            state.clickHandler = nullptr;
+        }
+    }
     if (auto* handler = Live<IDragHandler>(state.dragHandler)) {
-        PointerEventData event = EventData(id, state);
-        event.delta = delta;
         handler->OnDrag(event);
     }
 }
@@ -93,6 +104,9 @@ void EventSystem::Release(const std::vector<Canvas*>& canvases, int id, PointerS
     const PointerEventData event = EventData(id, state);
     if (auto* handler = Live<IPointerUpHandler>(state.upHandler)) {
         handler->OnPointerUp(event);
+    }
+    if (auto* handler = Live<IEndDragHandler>(state.endDragHandler); handler && state.dragging) {
+        handler->OnEndDrag(event);
     }
     Graphic* hit = Raycast(canvases, state.position);
     Component* releasedOver = FindHandler<IPointerClickHandler>(hit ? &hit->Object() : nullptr);
@@ -118,6 +132,21 @@ void EventSystem::ReleaseLost(const std::vector<Canvas*>& canvases, const Pointe
             Release(canvases, id, entry->second);
         }
         entry = _pointers.erase(entry);
+    }
+}
+
+void EventSystem::Scroll(const std::vector<Canvas*>& canvases, const PointerInput& input) {
+    if (input.ScrollDelta() == glm::vec2(0.0f)) {
+        return;
+    }
+    Graphic* hit = Raycast(canvases, input.ScrollPosition());
+    Component* found = FindHandler<IScrollHandler>(hit != nullptr ? &hit->Object() : nullptr);
+    if (auto* handler = dynamic_cast<IScrollHandler*>(found)) {
+        PointerEventData event;
+        event.pointerId = PointerInput::MouseId;
+        event.position = input.ScrollPosition();
+        event.scrollDelta = input.ScrollDelta();
+        handler->OnScroll(event);
     }
 }
 

@@ -20,9 +20,13 @@ class Graphic;
 
 // Turns pointer presses, moves and releases into handler calls on the interface. A press goes
 // to the topmost graphic under it that takes pointers, over all canvases that take them; that
-// graphic takes the touch even when nothing on it handles the event.
+// graphic takes the touch even when nothing on it handles the event. The mouse wheel goes to
+// the scroll handler under the mouse.
 class EventSystem {
 public:
+    // Screen pixels a held pointer moves before its drag begins.
+    static constexpr float DragThreshold = 10.0f;
+
     // canvases: in drawing order, as Canvas::RootCanvases gives them.
     void Process(const std::vector<Canvas*>& canvases, const PointerInput& input);
 
@@ -35,9 +39,12 @@ private:
         glm::vec2 pressPosition{0.0f};
         Handle<SceneObject> pressTarget;
         Handle<Component> downHandler;
+        Handle<Component> beginDragHandler;
         Handle<Component> dragHandler;
+        Handle<Component> endDragHandler;
         Handle<Component> upHandler;
         Handle<Component> clickHandler;
+        bool dragging = false;  // the drag began
     };
 
     void Follow(const std::vector<Canvas*>& canvases, const PointerInput::Pointer& pointer);
@@ -45,6 +52,7 @@ private:
     void Drag(int id, PointerState& state, const glm::vec2& delta);
     void Release(const std::vector<Canvas*>& canvases, int id, PointerState& state);
     void ReleaseLost(const std::vector<Canvas*>& canvases, const PointerInput& input);
+    static void Scroll(const std::vector<Canvas*>& canvases, const PointerInput& input);
     static PointerEventData EventData(int id, const PointerState& state);
 
     std::map<int, PointerState> _pointers;

@@ -15,6 +15,7 @@ struct PointerEventData {
     glm::vec2 delta{0.0f};  // since the last event of this pointer
     glm::vec2 pressPosition{0.0f};
     SceneObject* pressTarget = nullptr;  // the graphic's object the press landed on
+    glm::vec2 scrollDelta{0.0f};         // wheel steps, positive up and right
 };
 
 }  // namespace Platform::Ui

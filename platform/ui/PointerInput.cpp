@@ -18,4 +18,9 @@ void PointerInput::Remove(int id) {
     std::erase_if(_pointers, [id](const Pointer& pointer) { return pointer.id == id; });
 }
 
+void PointerInput::Scroll(const glm::vec2& position, const glm::vec2& steps) {
+    _scrollPosition = position;
+    _scrollDelta += steps;
+}
+
 }  // namespace Platform::Ui

@@ -24,8 +24,16 @@ public:
     void Remove(int id);
     const std::vector<Pointer>& Pointers() const { return _pointers; }
 
+    // The mouse wheel's steps at a screen point, added up until the interface takes them.
+    void Scroll(const glm::vec2& position, const glm::vec2& steps);
+    const glm::vec2& ScrollPosition() const { return _scrollPosition; }
+    const glm::vec2& ScrollDelta() const { return _scrollDelta; }
+    void ClearScroll() { _scrollDelta = glm::vec2(0.0f); }
+
 private:
     std::vector<Pointer> _pointers;
+    glm::vec2 _scrollPosition{0.0f};
+    glm::vec2 _scrollDelta{0.0f};
 };
 
 }  // namespace Platform::Ui

@@ -6,9 +6,12 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasRaycaster.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LinearLayoutGroup.h"
 #include "platform/ui/PointerActions.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
 namespace Platform::Ui {
@@ -23,6 +26,10 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Text>();
     registry.Register<Button>();
     registry.Register<PointerActions>();
+    registry.Register<GridLayoutGroup>();
+    registry.Register<HorizontalLayoutGroup>();
+    registry.Register<VerticalLayoutGroup>();
+    registry.Register<ScrollRect>();
 }
 
 }  // namespace Platform::Ui

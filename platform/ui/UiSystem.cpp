@@ -7,6 +7,7 @@ namespace Platform::Ui {
 void UiSystem::Update() {
     FindCanvases(_canvases);
     _events.Process(_canvases, _pointers);
+    _pointers.ClearScroll();
 }
 
 // A handler may ask while Update walks the canvases: a list of its own.

@@ -31,6 +31,15 @@ inline SDL_Event MouseMotion(int x, int y) {
     return event;
 }
 
+inline SDL_Event MouseWheel(int x, int y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.x = x;
+    event.wheel.y = y;
+    event.wheel.direction = direction;
+    return event;
+}
+
 // x and y normalised to the window, from its top-left corner.
 inline SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
     SDL_Event event{};

@@ -145,6 +145,21 @@ TEST_F(WindowEventsTest, FingersBecomeTouchesAndPointersWithTheLowestFreeIds) {
     EXPECT_TRUE(PointerOf(0)->pressed);
 }
 
+TEST_F(WindowEventsTest, TheWheelAddsScrollStepsAtTheMouseUpAndRightPositive) {
+    Frame({MouseMotion(10, 20), MouseWheel(0, 1), MouseWheel(0, 2), MouseWheel(-1, 0)});
+    EXPECT_EQ(_pointers.ScrollPosition(), glm::vec2(21, 559));
+    EXPECT_EQ(_pointers.ScrollDelta(), glm::vec2(-1, 3));
+    _pointers.ClearScroll();
+    Frame({MouseWheel(0, 1, SDL_MOUSEWHEEL_FLIPPED)});
+    EXPECT_EQ(_pointers.ScrollDelta(), glm::vec2(0, -1)) << "natural scrolling turns it back";
+
+    _pointers.ClearScroll();
+    SDL_Event fromTouch = MouseWheel(0, 1);
+    fromTouch.wheel.which = SDL_TOUCH_MOUSEID;
+    Frame({fromTouch});
+    EXPECT_EQ(_pointers.ScrollDelta(), glm::vec2(0, 0));
+}
+
 TEST_F(WindowEventsTest, TouchPhasesAndMotionFollowTheFingerFrameByFrame) {
     struct Case {
         std::vector<SDL_Event> events;

@@ -40,6 +40,28 @@ private:
     std::vector<std::string>& _log;
 };
 
+// Hears the begin and end of drags and the wheel, beside the other events.
+class DragRecorder : public Recorder,
+                     public IBeginDragHandler,
+                     public IEndDragHandler,
+                     public IScrollHandler {
+public:
+    explicit DragRecorder(std::vector<std::string>& log) : Recorder(log), _log(log) {}
+
+    void OnBeginDrag(const PointerEventData& event) override {
+        _log.push_back(Object().Name() + " begin at " +
+                       std::to_string(static_cast<int>(event.position.x)));
+    }
+    void OnEndDrag(const PointerEventData&) override { _log.push_back(Object().Name() + " end"); }
+    void OnScroll(const PointerEventData& event) override {
+        _log.push_back(Object().Name() + " scroll " +
+                       std::to_string(static_cast<int>(event.scrollDelta.y)));
+    }
+
+private:
+    std::vector<std::string>& _log;
+};
+
 class EventSystemTest : public ::testing::Test {
 protected:
     Image& AddTarget(Component& parent, const std::string& name, const glm::vec2& position,
@@ -198,6 +220,39 @@ TEST_F(EventSystemTest, APressFollowsItsPointerThroughDragsUntilTheRelease) {
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{
                              "Stick down #0", "Other down #1", "Other drag -10,0 #1", "Stick up #0",
                              "Stick click #0", "Other up #1", "Other click #1"}));
+}
+
+TEST_F(EventSystemTest, ADragBeginsPastTheThresholdEndsAtTheReleaseAndDoesNotClick) {
+    Image& list = UiTree::AddImage(engine, "List", canvas, {0, 0}, {400, 100});
+    list.Object().AddComponent<DragRecorder>(log);
+    AddTarget(list, "Cell", {0, 0}, {100, 100});
+    Press({50, 50});
+    Write(PointerInput::MouseId, {55, 50}, true);
+    Write(PointerInput::MouseId, {61, 50}, true);
+    Write(PointerInput::MouseId, {80, 50}, true);
+    Release({80, 50});
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{
+                             "Cell down #-1", "Cell drag 5,0 #-1", "List begin at 61",
+                             "Cell drag 6,0 #-1", "Cell drag 19,0 #-1", "Cell up #-1", "List end"}))
+        << "the cell's own drag handler drags; the list's begin and end are for the list, "
+           "and a drag that began does not click";
+
+    Tap({50, 50});
+    EXPECT_EQ(TakeLog(),
+              (std::vector<std::string>{"Cell down #-1", "Cell up #-1", "Cell click #-1"}));
+}
+
+TEST_F(EventSystemTest, TheWheelGoesOnceToTheScrollHandlerUnderTheMouse) {
+    Image& list = UiTree::AddImage(engine, "List", canvas, {0, 0}, {400, 100});
+    list.Object().AddComponent<DragRecorder>(log);
+    AddTarget(list, "Cell", {0, 0}, {100, 100});
+    ui.Pointers().Scroll({50, 50}, {0, -1});
+    ui.Pointers().Scroll({50, 50}, {0, -2});
+    ui.Update();
+    ui.Update();
+    ui.Pointers().Scroll({500, 50}, {0, 1});
+    ui.Update();
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"List scroll -3"}));
 }
 
 TEST_F(EventSystemTest, AHandlerDestroyedDuringAPressHearsNothingMore) {
