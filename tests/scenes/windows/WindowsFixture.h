@@ -49,6 +49,11 @@ class PortraitWindow : public TestWindow {};
 // A screen of 800 × 600 with a scene canvas behind, a window canvas in front and the manager
 // with its controller; window templates stretched over the canvas, a button in their middle.
 class WindowsFixture : public ::testing::Test {
+public:
+    // The window template for a class: a stretched rectangle, the window, a middle button.
+    static std::shared_ptr<Platform::Template> WindowTemplate(const std::string& className,
+                                                              nlohmann::json windowFields = {});
+
 protected:
     static constexpr float Frame = 0.25f;
     static constexpr glm::vec2 Middle{400, 300};
@@ -56,9 +61,6 @@ protected:
     WindowsFixture();
     ~WindowsFixture() override;
 
-    // The window template for a class: a stretched rectangle, the window, a middle button.
-    static std::shared_ptr<Platform::Template> WindowTemplate(const std::string& className,
-                                                              nlohmann::json windowFields = {});
     template <class T>
     void RegisterWindow(std::shared_ptr<WindowTransition> transition,
                         std::shared_ptr<WindowTransition> rotation = nullptr);
