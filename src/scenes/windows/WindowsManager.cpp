@@ -39,6 +39,11 @@ AbstractWindow* WindowsManager::ShowWindow(const std::string& className, bool de
     Platform::SceneObject& holder = CreateHolder(className);
     Platform::SceneObject& made = GetEngine().Instantiate(*source, &holder.GetTransform());
     auto* window = made.GetComponent<AbstractWindow>();
+    if (window == nullptr) {
+        Platform::Log::Error(LogTag() + "The template of " + className + " made no window");
+        GetEngine().Destroy(holder);
+        return nullptr;
+    }
     window->SetupWindow(
         holder, [this](AbstractWindow& closing, bool ignore) { CloseWindow(closing, ignore); },
         [this](Platform::SceneObject& going) { DestroyWindow(going); }, args);

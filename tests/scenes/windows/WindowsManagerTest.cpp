@@ -86,6 +86,7 @@ TEST_F(WindowsManagerTest, RotationTurnsTheScreenForAPortraitWindowAndBack) {
     bus.Subscribe<Ziv::Broadcaster::OnOrientationChangeMessage>(recorder);
     using Turn = Ziv::Broadcaster::OnOrientationChangeMessage::ScreenOrientation;
 
+    PlainWindow* below = Show<PlainWindow>();
     PortraitWindow* window = Show<PortraitWindow>();
     EXPECT_FLOAT_EQ(Alpha(*window), 0.0f);
     EXPECT_NE(engine.Find("RotationCover(Clone)"), nullptr);
@@ -99,13 +100,15 @@ TEST_F(WindowsManagerTest, RotationTurnsTheScreenForAPortraitWindowAndBack) {
     engine.RunFrames(4, 0.1f);
     EXPECT_EQ(engine.Find("RotationCover(Clone)"), nullptr);
 
-    // Over nothing, which expects landscape, in portrait: the rotation turns it back.
+    // Over a landscape window, in portrait: the rotation turns it back.
     window->CloseWindow();
+    EXPECT_FLOAT_EQ(Alpha(*below), 0.0f);
     engine.RunFrames(3, 0.1f);
     EXPECT_EQ(Platform::Screen::GetOrientation(), Orientation::LandscapeLeft);
-    EXPECT_FLOAT_EQ(Alpha(*window), 0.0f);
+    EXPECT_FLOAT_EQ(Alpha(*below), 1.0f);
     engine.RunFrames(4, 0.1f);
-    EXPECT_EQ(manager.GetNumberOfOpenWindows(), 0);
+    EXPECT_EQ(manager.GetNumberOfOpenWindows(), 1);
+    EXPECT_EQ(manager.GetTopWindow(), below);
     EXPECT_EQ(recorder.turns, (std::vector<Turn>{Turn::Portrait, Turn::Landscape}));
     bus.Unsubscribe<Ziv::Broadcaster::OnOrientationChangeMessage>(recorder);
 }
