@@ -7,7 +7,7 @@
 namespace Platform {
 class SceneObject;
 class Template;
-}
+}  // namespace Platform
 
 namespace ZivGames {
 

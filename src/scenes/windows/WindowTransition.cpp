@@ -17,6 +17,9 @@ constexpr std::string_view NotCompleted = "Transition could not be completed.";
 
 void WindowTransition::InitializeTransition(AbstractWindow* lastWindow,
                                             AbstractWindow* nextWindow) {
+    if (WindowTransitionController* runner = _runner.Get()) {
+        runner->StopTask(_running);
+    }
     _lastWindow = lastWindow;
     _nextWindow = nextWindow;
 }
@@ -88,9 +91,9 @@ void WindowTransition::SetAlpha(AbstractWindow* window, float alpha) {
     }
 }
 
-Platform::Task WindowTransition::Run(std::shared_ptr<WindowTransition> /*self*/,
-                                     Platform::Task transition) {
-    co_await std::move(transition);
+Platform::Task WindowTransition::KeepAlive(std::shared_ptr<WindowTransition> /*self*/,
+                                           Platform::TaskHandle running) {
+    co_await running;
 }
 
 void WindowTransition::Start(Callback finished, Platform::Task transition) {
@@ -101,7 +104,9 @@ void WindowTransition::Start(Callback finished, Platform::Task transition) {
                              std::string(NotCompleted));
         return;
     }
-    controller->StartTask(Run(shared_from_this(), std::move(transition)));
+    _runner = controller;
+    _running = controller->StartTask(std::move(transition));
+    controller->StartTask(KeepAlive(shared_from_this(), _running));
 }
 
 }  // namespace ZivGames

@@ -19,10 +19,12 @@ class RectTransform;
 namespace ZivGames {
 
 class AbstractWindow;
+class WindowTransitionController;
 
 // How a window comes in or goes: a data asset shared by the windows that name it. It holds the
-// windows of its latest run only. Its tasks run on the window transition controller. This base
-// shows the next window and finishes after one frame.
+// windows of its latest run only: a run that starts stops the one still going. Its tasks run on
+// the window transition controller. This base shows the next window and finishes after one
+// frame.
 class WindowTransition : public Platform::Asset,
                          public std::enable_shared_from_this<WindowTransition> {
 public:
@@ -65,8 +67,12 @@ protected:
 
 private:
     // Keeps the asset alive while its task runs, whoever else lets it go.
-    static Platform::Task Run(std::shared_ptr<WindowTransition> self, Platform::Task transition);
+    static Platform::Task KeepAlive(std::shared_ptr<WindowTransition> self,
+                                    Platform::TaskHandle running);
     void Start(Callback finished, Platform::Task transition);
+
+    Platform::Handle<WindowTransitionController> _runner;
+    Platform::TaskHandle _running;
 };
 
 }  // namespace ZivGames

@@ -242,6 +242,26 @@ TEST_F(WindowsManagerTest, TheBackKeyClosesTheTopWindowOnce) {
     EXPECT_FALSE(manager.CloseTopWindowOnBack());
 }
 
+// The fade is one asset: a close that starts while it still opens the window takes it over,
+// and the window below is left alone.
+TEST_F(WindowsManagerTest, ClosingDuringTheOpenFadeTakesTheTransitionOver) {
+    PlainWindow* below = Show<PlainWindow>();
+    FadeWindow* top = Show<FadeWindow>();
+    engine.RunFrames(2, Frame);
+    ASSERT_FLOAT_EQ(Alpha(*top), 0.5f);
+    EXPECT_TRUE(manager.CloseTopWindowOnBack());
+    const Platform::Handle<AbstractWindow> closing(top);
+    for (float expected : {1.0f, 0.75f, 0.5f, 0.25f, 0.0f}) {
+        ASSERT_TRUE(closing.IsValid());
+        EXPECT_FLOAT_EQ(Alpha(*top), expected);
+        EXPECT_FLOAT_EQ(Alpha(*below), 1.0f);
+        engine.RunFrame(Frame);
+    }
+    EXPECT_FALSE(closing.IsValid());
+    EXPECT_EQ(manager.GetTopWindow(), below);
+    EXPECT_EQ(destroyed, std::vector<std::string>{"ZivGames.WindowTests.FadeWindow(Clone)"});
+}
+
 TEST_F(WindowsManagerTest, AWindowWithoutATemplateIsRefused) {
     Platform::LogCapture log;
     EXPECT_EQ(Show<TestWindow>(), nullptr);
