@@ -141,3 +141,42 @@ TEST_F(FriendlyPopupTest, AFieldWithoutItsTextIsLogged) {
 
 }  // namespace
 }  // namespace ZivGames::WindowTests
+
+namespace ZivGames::WindowTests {
+namespace {
+
+// The manager and its controller as scene data names them: the canvas by reference, the
+// templates by asset name.
+TEST(WindowsManagerDataTest, TheManagerReadsItsCanvasAndTemplatesFromData) {
+    Platform::Engine engine;
+    VoxelGame::RegisterGameComponents(engine.Registry());
+    const std::string popup = Platform::DottedTypeName<FriendlyPopupWindowController>();
+    engine.Assets().Add(WindowsFixture::WindowTemplate(popup));
+    engine.Assets().Add(std::make_shared<Platform::Template>(
+        "Holder", nlohmann::json{{"name", "Holder"},
+                                 {"components", {{{"type", "Platform.Ui.RectTransform"}}}}}));
+    const Platform::Template windows("Windows", nlohmann::json::parse(R"({
+        "name": "Windows",
+        "components": [
+            {"type": "ZivGames.WindowsManager", "fields": {"_windowCanvas": "canvas",
+                "_windowTemplateReferences": [")" + popup + R"("],
+                "_windowHolderTemplate": "Holder"}},
+            {"type": "ZivGames.WindowTransitionController", "fields": {"_canvasRect": "canvas"}}
+        ],
+        "children": [{"name": "Canvas", "id": "canvas", "components": [
+            {"type": "Platform.Ui.RectTransform"}, {"type": "Platform.Ui.Canvas"}]}]
+    })"));
+    Platform::SceneObject& root = engine.Instantiate(windows);
+    auto* manager = root.GetComponent<WindowsManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(WindowsManager::Instance(), manager);
+    EXPECT_NE(WindowTransitionController::Instance()->CanvasRect(), nullptr);
+
+    auto* window = manager->ShowWindow<FriendlyPopupWindowController>(false, false);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->WindowHolder()->GetTransform().Parent()->Object().Name(), "Canvas");
+    EXPECT_EQ(manager->GetNumberOfOpenWindows(), 1);
+}
+
+}  // namespace
+}  // namespace ZivGames::WindowTests
