@@ -13,6 +13,7 @@
 #include "render/ModelComponents.h"
 #include "render/PerformanceManagerComponents.h"
 #include "render/RenderGameComponents.h"
+#include "scenes/windows/WindowComponents.h"
 #include "services/ServiceComponents.h"
 #include "session/SessionComponents.h"
 #include "terrain/TerrainComponents.h"
@@ -39,6 +40,7 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
     RegisterCaptureScreenshotComponents(registry);
     ZivGames::AssetBundleSystem::RegisterAssetComponents(registry);
     ZivGames::RegisterServiceComponents(registry);
+    ZivGames::RegisterWindowComponents(registry);
 }
 
 }  // namespace VoxelGame
