@@ -29,10 +29,10 @@ std::optional<SaveFileNotice> UnsoundSaveFile::KeepUnloaded(const std::filesyste
     try {
         const std::filesystem::path kept = DamagedSaveFile::Keep(save);
         Platform::Log::Warning("[Voxel] Damaged save {} kept as {}", save.string(), kept.string());
-        return SaveFileNotice{"LoadingNoticeSaveKept", kept.filename().string()};
+        return SaveFileNotice{SaveFileNotice::SaveKept, kept.filename().string()};
     } catch (const std::filesystem::filesystem_error& e) {
         Platform::Log::Error("[Voxel] Damaged save {} not kept: {}", save.string(), e.what());
-        return SaveFileNotice{"LoadingNoticeSaveNotKept", {}};
+        return SaveFileNotice{SaveFileNotice::SaveNotKept, {}};
     }
 }
 
@@ -44,13 +44,13 @@ SaveFileNotice UnsoundSaveFile::KeepShort(const std::filesystem::path& save,
             "[Voxel] Save file {} lacks {} bytes of block data: the missing blocks read as dirt; "
             "a copy is kept as {}",
             save.string(), missingBytes, kept.string());
-        return {"LoadingNoticeSaveShortKept", kept.filename().string()};
+        return {SaveFileNotice::ShortSaveKept, kept.filename().string()};
     } catch (const std::filesystem::filesystem_error& e) {
         Platform::Log::Error(
             "[Voxel] Save file {} lacks {} bytes of block data: the missing blocks read as dirt; "
             "no copy kept: {}",
             save.string(), missingBytes, e.what());
-        return {"LoadingNoticeSaveShortNotKept", {}};
+        return {SaveFileNotice::ShortSaveNotKept, {}};
     }
 }
 

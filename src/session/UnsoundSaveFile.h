@@ -10,6 +10,12 @@ namespace VoxelEngine {
 // The one line the loading screen shows about an unsound save: the key of its text, whose "{0}"
 // stands for the file name of the kept bytes (empty when nothing was kept).
 struct SaveFileNotice {
+    static constexpr const char* SaveKept = "LoadingNoticeSaveKept";
+    static constexpr const char* SaveNotKept = "LoadingNoticeSaveNotKept";
+    static constexpr const char* ShortSaveKept = "LoadingNoticeSaveShortKept";
+    static constexpr const char* ShortSaveNotKept = "LoadingNoticeSaveShortNotKept";
+    static constexpr const char* Keys[] = {SaveKept, SaveNotKept, ShortSaveKept, ShortSaveNotKept};
+
     std::string key;
     std::string keptFile;
 
