@@ -1,5 +1,8 @@
 #include "platform/ui/TextLayout.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/ui/Font.h"
 #include "platform/ui/Utf8.h"
 
@@ -89,11 +92,29 @@ float BlockTop(const Rect& area, float height, TextAnchor anchor) {
     }
 }
 
-}  // namespace
+// How far to move a line that starts at `start` so that its ink, which may reach past its
+// advances (a 'T' or a 'j' at an edge), stays inside the area where it is narrow enough.
+float InkShift(Font& font, const std::u32string& text, const Line& line, int pixelSize,
+               const Rect& area, float start) {
+    float pen = start;
+    float left = start;
+    float right = start;
+    for (std::size_t i = line.begin; i < line.end; ++i) {
+        const Font::Glyph& glyph = font.GetGlyph(text[i], pixelSize);
+        if (glyph.size.x > 0) {
+            left = std::min(left, pen + glyph.bearing.x);
+            right = std::max(right, pen + glyph.bearing.x + glyph.size.x);
+        }
+        pen += glyph.advance;
+    }
+    if (right > area.max.x) {
+        return std::max(area.max.x - right, area.min.x - left);
+    }
+    return left < area.min.x ? area.min.x - left : 0.0f;
+}
 
-TextLayout TextLayout::Build(Font& font, std::string_view utf8, int pixelSize, const Rect& area,
-                             TextAnchor anchor) {
-    const std::u32string text = DecodeUtf8(utf8);
+TextLayout Place(Font& font, const std::u32string& text, int pixelSize, const Rect& area,
+                 TextAnchor anchor) {
     const std::vector<Line> lines = LineBreaker(font, pixelSize, area.Size().x).Break(text);
     const Font::Metrics metrics = font.GetMetrics(pixelSize);
     const float height = static_cast<float>(lines.size() - 1) * metrics.lineHeight +
@@ -101,10 +122,12 @@ TextLayout TextLayout::Build(Font& font, std::string_view utf8, int pixelSize, c
     float baseline = BlockTop(area, height, anchor) - metrics.ascender;
 
     TextLayout layout;
+    layout.pixelSize = pixelSize;
     std::vector<glm::ivec2> atlasPositions;
     for (const Line& line : lines) {
         layout.lineWidths.push_back(line.width);
-        float pen = LineStart(area, line.width, anchor);
+        const float start = LineStart(area, line.width, anchor);
+        float pen = start + InkShift(font, text, line, pixelSize, area, start);
         for (std::size_t i = line.begin; i < line.end; ++i) {
             const Font::Glyph& glyph = font.GetGlyph(text[i], pixelSize);
             if (glyph.size.x > 0 && glyph.size.y > 0) {
@@ -123,10 +146,79 @@ TextLayout TextLayout::Build(Font& font, std::string_view utf8, int pixelSize, c
     // The atlas may have grown while the glyphs came in.
     const GlyphAtlas& atlas = font.Atlas(pixelSize);
     for (std::size_t i = 0; i < layout.glyphs.size(); ++i) {
-        Glyph& glyph = layout.glyphs[i];
+        TextLayout::Glyph& glyph = layout.glyphs[i];
         glyph.uv = atlas.UvRect(atlasPositions[i], glm::ivec2(glyph.rect.Size()));
     }
     return layout;
+}
+
+// The lines that fit the area's height at the size (at least one), the last cut short with an
+// ellipsis until every glyph lies inside.
+TextLayout Ellipsize(Font& font, const std::u32string& text, int pixelSize, const Rect& area,
+                     TextAnchor anchor) {
+    const std::vector<Line> lines = LineBreaker(font, pixelSize, area.Size().x).Break(text);
+    const Font::Metrics metrics = font.GetMetrics(pixelSize);
+    const float spare = area.Size().y - (metrics.ascender - metrics.descender);
+    const std::size_t fitting =
+        spare < 0 ? 1 : 1 + static_cast<std::size_t>(std::floor(spare / metrics.lineHeight));
+    const std::size_t kept = std::clamp<std::size_t>(fitting, 1, lines.size());
+    std::u32string head;
+    for (std::size_t i = 0; i + 1 < kept; ++i) {
+        head += text.substr(lines[i].begin, lines[i].end - lines[i].begin) + U'\n';
+    }
+    const Line& last = lines[kept - 1];
+    TextLayout layout;
+    for (std::size_t end = last.end;; --end) {
+        std::u32string shown = head + text.substr(last.begin, end - last.begin);
+        while (!shown.empty() && (shown.back() == U' ' || shown.back() == U'\n')) {
+            shown.pop_back();
+        }
+        layout = Place(font, shown + TextLayout::Ellipsis, pixelSize, area, anchor);
+        if (layout.Inside(area) || end == last.begin) {
+            break;
+        }
+    }
+    layout.cut = true;
+    return layout;
+}
+
+}  // namespace
+
+bool TextLayout::Inside(const Rect& area) const {
+    return std::all_of(glyphs.begin(), glyphs.end(), [&](const Glyph& glyph) {
+        return area.Contains(glyph.rect.min) && area.Contains(glyph.rect.max);
+    });
+}
+
+TextLayout TextLayout::Build(Font& font, std::string_view utf8, int pixelSize, const Rect& area,
+                             TextAnchor anchor) {
+    return Place(font, DecodeUtf8(utf8), pixelSize, area, anchor);
+}
+
+TextLayout TextLayout::Fit(Font& font, std::string_view utf8, int pixelSize, int minPixelSize,
+                           const Rect& area, TextAnchor anchor) {
+    const std::u32string text = DecodeUtf8(utf8);
+    TextLayout layout = Place(font, text, pixelSize, area, anchor);
+    if (layout.Inside(area)) {
+        return layout;
+    }
+    // The largest size that fits, taking fewer sizes as fitting the smaller.
+    int low = std::clamp(minPixelSize, 1, pixelSize);
+    int high = pixelSize - 1;
+    const int smallest = low;
+    bool found = false;
+    while (low <= high) {
+        const int middle = (low + high) / 2;
+        TextLayout smaller = Place(font, text, middle, area, anchor);
+        if (smaller.Inside(area)) {
+            layout = std::move(smaller);
+            found = true;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return found ? layout : Ellipsize(font, text, smallest, area, anchor);
 }
 
 }  // namespace Platform::Ui
