@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,6 +6,8 @@
 
 #include "platform/device/DeviceInfo.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/LocationProvider.h"
 #include "services/SupportedLanguageResolverException.h"
@@ -98,6 +101,43 @@ TEST_F(WorldSceneLocalizationTest, EveryShownKeyHasATextInEveryLanguage) {
         }
     }
     EXPECT_EQ(log.Count(Platform::LogLevel::Error, "Localization entry"), 0);
+}
+
+// Each shown text in the box that shows it, in every language, at the default window size and
+// smaller ones: through the real font and layout, no glyph outside the box; at the default size
+// the whole text.
+TEST_F(WorldSceneLocalizationTest, EveryKeyOfEveryLanguageRendersInItsBox) {
+    ChooseWorld("harbour");
+    engine.Scenes().LoadScene("TarrowindPlayer");
+    Platform::SceneObject* noticeObject = engine.Find("LoadingNotice");
+    ASSERT_NE(noticeObject, nullptr);
+    auto* notice = noticeObject->GetComponent<Platform::Ui::Text>();
+    auto* canvas =
+        noticeObject->GetTransform().Parent()->Object().GetComponent<Platform::Ui::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    LocationProvider* provider = LocationProvider::Instance();
+    ASSERT_NE(provider, nullptr);
+    const glm::vec2 defaultSize(1280, 720);
+    for (const glm::vec2 screen : {defaultSize, glm::vec2(800, 600), glm::vec2(640, 480)}) {
+        canvas->SetScreenSize(screen);
+        const Platform::Ui::Rect box =
+            noticeObject->GetComponent<Platform::Ui::RectTransform>()->Placement().ScreenRect();
+        EXPECT_NEAR(box.Size().x, 0.9f * screen.x, 0.5f);
+        for (const char* key : VoxelEngine::SaveFileNotice::Keys) {
+            for (const char* language : {"en", "pt", "fr", "es"}) {
+                SCOPED_TRACE(fmt::format("{} {} at {}x{}", key, language, screen.x, screen.y));
+                const VoxelEngine::SaveFileNotice shown{key, "highlands.dat.damaged.99"};
+                notice->SetText(shown.Format(provider->GetString(language, key)));
+                const Platform::Ui::TextLayout* layout = notice->ScreenLayout();
+                ASSERT_NE(layout, nullptr);
+                EXPECT_FALSE(layout->glyphs.empty());
+                EXPECT_TRUE(layout->Inside(box));
+                if (screen == defaultSize) {
+                    EXPECT_FALSE(layout->cut) << notice->GetText();
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
