@@ -15,6 +15,13 @@ struct Line {
     float width = 0;
 };
 
+// The pen's move past text[i], kerned with the next code point before `end`.
+float PenAdvance(Font& font, const std::u32string& text, std::size_t i, std::size_t end,
+                 int pixelSize) {
+    const float advance = font.GetGlyph(text[i], pixelSize).advance;
+    return i + 1 < end ? advance + font.Kerning(text[i], text[i + 1], pixelSize) : advance;
+}
+
 class LineBreaker {
 public:
     LineBreaker(Font& font, int pixelSize, float maxWidth)
@@ -32,12 +39,13 @@ public:
     }
 
 private:
-    float Advance(char32_t code) { return _font.GetGlyph(code, _pixelSize).advance; }
-
-    float Width(const std::u32string& text, std::size_t begin, std::size_t end) {
+    // Of text[begin, end), kerned up to `kernEnd` (the end, or the paragraph's for a line
+    // that goes on).
+    float Width(const std::u32string& text, std::size_t begin, std::size_t end,
+                std::size_t kernEnd) {
         float width = 0;
         for (std::size_t i = begin; i < end; ++i) {
-            width += Advance(text[i]);
+            width += PenAdvance(_font, text, i, kernEnd, _pixelSize);
         }
         return width;
     }
@@ -47,14 +55,14 @@ private:
         std::size_t lastSpace = end;
         float width = 0;
         for (std::size_t i = begin; i < end; ++i) {
-            const float advance = Advance(text[i]);
+            const float advance = PenAdvance(_font, text, i, end, _pixelSize);
             if (text[i] != U' ' && i > lineBegin && width + advance > _maxWidth) {
                 const bool atSpace = lastSpace != end && lastSpace >= lineBegin;
                 const std::size_t cut = atSpace ? lastSpace : i;
-                _lines.push_back({lineBegin, cut, Width(text, lineBegin, cut)});
+                _lines.push_back({lineBegin, cut, Width(text, lineBegin, cut, cut)});
                 lineBegin = atSpace ? cut + 1 : cut;
                 lastSpace = end;
-                width = Width(text, lineBegin, i);
+                width = Width(text, lineBegin, i, end);
             }
             if (text[i] == U' ') {
                 lastSpace = i;
@@ -105,7 +113,7 @@ float InkShift(Font& font, const std::u32string& text, const Line& line, int pix
             left = std::min(left, pen + glyph.bearing.x);
             right = std::max(right, pen + glyph.bearing.x + glyph.size.x);
         }
-        pen += glyph.advance;
+        pen += PenAdvance(font, text, i, line.end, pixelSize);
     }
     if (right > area.max.x) {
         return std::max(area.max.x - right, area.min.x - left);
@@ -139,7 +147,7 @@ TextLayout Place(Font& font, const std::u32string& text, int pixelSize, const Re
                      {}});
                 atlasPositions.push_back(glyph.atlasPosition);
             }
-            pen += glyph.advance;
+            pen += PenAdvance(font, text, i, line.end, pixelSize);
         }
         baseline -= metrics.lineHeight;
     }

@@ -290,3 +290,30 @@ TEST_F(TextFitTest, AnEmptyBoxShowsNoGlyphOutsideItWhereItCan) {
 
 }  // namespace
 }  // namespace Platform::Ui
+
+namespace Platform::Ui {
+namespace {
+
+TEST_F(TextLayoutTest, KernedPairsMoveCloserThanTheirAdvances) {
+    const float kerning = font.Kerning(U'A', U'V', Size);
+    EXPECT_LT(kerning, -0.5f);
+    EXPECT_FLOAT_EQ(font.Kerning(U'A', U'V', Size), kerning) << "not kept";
+    EXPECT_FLOAT_EQ(font.Kerning(U'l', U'l', Size), 0.0f);
+    const TextLayout layout =
+        TextLayout::Build(font, "AV", Size, {{0, 0}, {1000, 100}}, TextAnchor::UpperLeft);
+    ASSERT_EQ(layout.glyphs.size(), 2u);
+    EXPECT_NEAR(Pen(layout.glyphs[1]).x - Pen(layout.glyphs[0]).x,
+                font.GetGlyph(U'A', Size).advance + kerning, 1e-3f);
+    EXPECT_NEAR(layout.lineWidths[0], Advance(U"AV") + kerning, 1e-3f);
+}
+
+TEST_F(TextLayoutTest, KerningStopsAtALineBreak) {
+    const TextLayout layout =
+        TextLayout::Build(font, "A\nV", Size, {{0, 0}, {1000, 100}}, TextAnchor::UpperLeft);
+    ASSERT_EQ(layout.lineWidths.size(), 2u);
+    EXPECT_FLOAT_EQ(layout.lineWidths[0], Advance(U"A"));
+    EXPECT_NEAR(Pen(layout.glyphs[1]).x, 0.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace Platform::Ui
