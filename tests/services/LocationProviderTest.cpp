@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "LocalizationScene.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/TextLayout.h"
 #include "services/Language.h"
 #include "services/Region.h"
 #include "services/SupportedLanguageResolverException.h"
@@ -104,6 +106,10 @@ TEST(LocationProviderTest, BackslashNBecomesALineBreak) {
     EXPECT_EQ(provider.GetString("en", "Two"), "One\nTwo");
     EXPECT_EQ(provider.GetLocalizedString("Two"), "Um\nDois\n\nTrês");
     EXPECT_EQ(provider.GetLocalizedString("Real"), "C\nD");
+    const Platform::Ui::TextLayout shown = Platform::Ui::TextLayout::Build(
+        *Platform::Ui::Font::Default(), provider.GetString("en", "Two"), 20, {{0, 0}, {1000, 200}},
+        Platform::Ui::TextAnchor::UpperLeft);
+    EXPECT_EQ(shown.lineWidths.size(), 2u) << "not on two lines";
 }
 
 TEST(LocationProviderTest, LanguageWithFallbackNeedsARegisteredResolver) {
