@@ -17,6 +17,7 @@
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/render/gl/WindowTarget.h"
 #include "scenes/GameComponents.h"
+#include "services/LocalizationAssetLoader.h"
 #include "services/PluginAndroid.h"
 #include "session/BaseWorldController.h"
 #include "ui/UiAssetLoader.h"
@@ -47,6 +48,7 @@ GameHost::GameHost(const GameOptions& options)
     ZivGames::AssetBundleSystem::RegisterAssetDecoders();
     VoxelGame::RegisterUiAssetDecoders();
     VoxelGame::RegisterCatalogueAssetDecoders();
+    ZivGames::Localization::RegisterLocalizationAssetDecoders();
     ZivGames::NativePlugins::PluginAndroid::RegisterNativeClasses();
     OpenBuiltinBundle(WorldBundle);
     OpenBuiltinBundle(SceneBundle);

@@ -12,7 +12,7 @@ packages=(
   libegl-dev libgl-dev libopengl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libbullet-dev
   libopenal-dev libsndfile1-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core libharfbuzz-dev
   libpng-dev libzip-dev libcurl4-openssl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev

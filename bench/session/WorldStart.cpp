@@ -9,6 +9,7 @@
 #include "platform/assets/AssetBundle.h"
 #include "platform/io/AppPaths.h"
 #include "scenes/GameComponents.h"
+#include "services/LocalizationAssetLoader.h"
 #include "services/PluginAndroid.h"
 #include "session/VoxelWorldController.h"
 #include "ui/UiAssetLoader.h"
@@ -35,6 +36,7 @@ WorldStart::WorldStart() : _folder(fs::temp_directory_path() / "tarrowind-world-
     ZivGames::AssetBundleSystem::RegisterAssetDecoders();
     VoxelGame::RegisterUiAssetDecoders();
     VoxelGame::RegisterCatalogueAssetDecoders();
+    ZivGames::Localization::RegisterLocalizationAssetDecoders();
     ZivGames::NativePlugins::PluginAndroid::RegisterNativeClasses();
     for (const char* bundle : {"voxelplayerworldembedded_v1", "tarrowindscenes"}) {
         AssetBundleCache::CacheAssetBundle(bundle,

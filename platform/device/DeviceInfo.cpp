@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/device/LocaleLanguage.h"
+
 namespace Platform {
 namespace {
 
@@ -104,6 +106,7 @@ DeviceInfo DeviceInfo::Measure() {
     if (info.SystemMemorySize == 0) {
         info.SystemMemorySize = MemoryOfSysconf();
     }
+    info.SystemLanguage = LocaleLanguage::OfEnvironment();
     return info;
 }
 

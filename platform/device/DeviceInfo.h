@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace Platform {
@@ -21,6 +22,8 @@ struct DeviceInfo {
     int SystemMemorySize = 0;                            // MB
     int GraphicsMemorySize = DefaultGraphicsMemorySize;  // MB
     int GraphicsShaderLevel = DefaultGraphicsShaderLevel;
+    // Lower-case language code of the system ("pt", "de"); empty for none, which reads English.
+    std::string SystemLanguage;
 
     // The values of this process: supplied ones, else measured on first use.
     static const DeviceInfo& Current();
@@ -31,7 +34,8 @@ struct DeviceInfo {
     // Forgets the current values; the next Current() measures again.
     static void Reset();
 
-    // Reads /proc/cpuinfo, /proc/meminfo and sysconf; graphics values are the defaults.
+    // Reads /proc/cpuinfo, /proc/meminfo, sysconf and the locale variables; graphics values are
+    // the defaults.
     static DeviceInfo Measure();
     // The highest "cpu MHz" of /proc/cpuinfo text, rounded; 0 when there is none.
     static int FrequencyOfCpuInfo(std::string_view cpuinfo);

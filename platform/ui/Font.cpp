@@ -2,9 +2,12 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace Platform::Ui {
@@ -12,6 +15,8 @@ namespace Platform::Ui {
 struct Font::Face {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    hb_font_t* shaper = nullptr;
+    hb_buffer_t* buffer = nullptr;
     int pixelSize = 0;
 
     explicit Face(const std::string& path) {
@@ -22,14 +27,30 @@ struct Font::Face {
             FT_Done_FreeType(library);
             throw std::runtime_error("not a readable font: " + path);
         }
+        shaper = hb_ft_font_create_referenced(face);
+        buffer = hb_buffer_create();
     }
     ~Face() {
+        hb_buffer_destroy(buffer);
+        hb_font_destroy(shaper);
         FT_Done_Face(face);
         FT_Done_FreeType(library);
+    }
+    // The pen advance of the first of the codes when shaped together, 26.6 fixed point.
+    hb_position_t FirstAdvance(std::u32string_view codes) {
+        hb_buffer_clear_contents(buffer);
+        hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(codes.data()),
+                            static_cast<int>(codes.size()), 0, static_cast<int>(codes.size()));
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(shaper, buffer, nullptr, 0);
+        unsigned int count = 0;
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+        return count > 0 ? positions[0].x_advance : 0;
     }
     void Use(int size) {
         if (size != pixelSize) {
             FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+            hb_ft_font_changed(shaper);
             pixelSize = size;
         }
     }
@@ -62,6 +83,23 @@ const Font::Glyph& Font::GetGlyph(char32_t code, int pixelSize) {
     return found->second;
 }
 
+float Font::Kerning(char32_t left, char32_t right, int pixelSize) {
+    SizeCache& cache = Size(pixelSize);
+    const std::uint64_t pair = (static_cast<std::uint64_t>(left) << 32) | right;
+    auto found = cache.kerning.find(pair);
+    if (found == cache.kerning.end()) {
+        found = cache.kerning.emplace(pair, ShapedKerning(left, right, pixelSize)).first;
+    }
+    return found->second;
+}
+
+// The pair shaped together against the left code alone: what kerning moves the right one by.
+float Font::ShapedKerning(char32_t left, char32_t right, int pixelSize) {
+    _face->Use(pixelSize);
+    const char32_t pair[] = {left, right};
+    return FromFixed(_face->FirstAdvance({pair, 2}) - _face->FirstAdvance({pair, 1}));
+}
+
 Font::Metrics Font::GetMetrics(int pixelSize) {
     return Size(pixelSize).metrics;
 }
@@ -79,7 +117,7 @@ Font::SizeCache& Font::Size(int pixelSize) {
                               FromFixed(size.height)};
         const std::string name =
             std::string(_face->face->family_name) + " " + std::to_string(pixelSize) + "px";
-        found = _sizes.emplace(pixelSize, SizeCache{metrics, {}, GlyphAtlas(name)}).first;
+        found = _sizes.emplace(pixelSize, SizeCache{metrics, {}, {}, GlyphAtlas(name)}).first;
     }
     return found->second;
 }

@@ -12,7 +12,7 @@
 namespace Platform::Ui {
 
 // A typeface read with FreeType, rasterised on demand at whole pixel sizes into one glyph
-// atlas per size. Main thread only.
+// atlas per size, its kerning read through HarfBuzz. Main thread only.
 class Font {
 public:
     static constexpr const char* DefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -39,6 +39,9 @@ public:
     };
 
     const Glyph& GetGlyph(char32_t code, int pixelSize);
+    // What the font's kerning adds to the advance of `left` when `right` follows it (negative
+    // for pairs such as "AV").
+    float Kerning(char32_t left, char32_t right, int pixelSize);
     Metrics GetMetrics(int pixelSize);
     GlyphAtlas& Atlas(int pixelSize);
 
@@ -47,11 +50,13 @@ private:
     struct SizeCache {
         Metrics metrics;
         std::unordered_map<char32_t, Glyph> glyphs;
+        std::unordered_map<std::uint64_t, float> kerning;  // by the pair's codes
         GlyphAtlas atlas;
     };
 
     SizeCache& Size(int pixelSize);
     Glyph Rasterise(char32_t code, int pixelSize, GlyphAtlas& atlas);
+    float ShapedKerning(char32_t left, char32_t right, int pixelSize);
 
     std::unique_ptr<Face> _face;
     std::map<int, SizeCache> _sizes;

@@ -204,7 +204,7 @@ Platform::Task BaseWorldController::LoadWorld() {
 // Before anything can save over it, a save file that did not load whole is kept aside.
 void BaseWorldController::KeepUnsoundSaveFile(bool loaded) {
     const std::filesystem::path save = WorldSaveFileController::FullFilePath(_worldId, false, true);
-    std::optional<std::string> notice;
+    std::optional<SaveFileNotice> notice;
     if (!loaded) {
         notice = UnsoundSaveFile::KeepUnloaded(save, _world->LoadError());
     } else if (_world->MissingBytes() > 0) {

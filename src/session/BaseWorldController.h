@@ -11,6 +11,7 @@
 #include "platform/core/SceneObject.h"
 #include "session/BaseGameController.h"
 #include "session/ISupportedLanguagesResolver.h"
+#include "session/UnsoundSaveFile.h"
 #include "voxel/Vector3i.h"
 
 namespace Platform {
@@ -84,7 +85,7 @@ protected:
     // Progress of the world mesh build, 0..1.
     virtual void OnCreateWorldMeshProgress(float /*progress*/) {}
     // The one line for the player about a save file that did not load whole.
-    virtual void OnSaveFileNotice(const std::string& /*line*/) {}
+    virtual void OnSaveFileNotice(const SaveFileNotice& /*notice*/) {}
     virtual void StartGame() {}
 
     const std::shared_ptr<WorldData>& GetWorldData() const { return _worldData; }

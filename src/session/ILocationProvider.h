@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace VoxelEngine {
 
 class ISupportedLanguagesResolver;
@@ -10,6 +13,8 @@ class ILocationProvider {
 public:
     virtual ~ILocationProvider() = default;
 
+    // The key's text in the app's language.
+    virtual std::string GetLocalizedString(std::string_view key) = 0;
     // Reads the system language again.
     virtual void ResolveLanguage() = 0;
     virtual void RegisterSupportedLocation(ISupportedLanguagesResolver& resolver) = 0;

@@ -1,7 +1,5 @@
 #include "session/UnsoundSaveFile.h"
 
-#include <fmt/format.h>
-
 #include <system_error>
 
 #include "platform/core/Log.h"
@@ -9,8 +7,15 @@
 
 namespace VoxelEngine {
 
-std::optional<std::string> UnsoundSaveFile::KeepUnloaded(const std::filesystem::path& save,
-                                                         const std::string& reason) {
+std::string SaveFileNotice::Format(std::string text) const {
+    if (const std::size_t at = text.find("{0}"); at != std::string::npos) {
+        text.replace(at, 3, keptFile);
+    }
+    return text;
+}
+
+std::optional<SaveFileNotice> UnsoundSaveFile::KeepUnloaded(const std::filesystem::path& save,
+                                                            const std::string& reason) {
     std::error_code code;
     const std::filesystem::file_status status = std::filesystem::symlink_status(save, code);
     if (status.type() == std::filesystem::file_type::not_found) {
@@ -24,32 +29,28 @@ std::optional<std::string> UnsoundSaveFile::KeepUnloaded(const std::filesystem::
     try {
         const std::filesystem::path kept = DamagedSaveFile::Keep(save);
         Platform::Log::Warning("[Voxel] Damaged save {} kept as {}", save.string(), kept.string());
-        return fmt::format(
-            "Your save could not be read: it was kept as {} and the world starts afresh.",
-            kept.filename().string());
+        return SaveFileNotice{SaveFileNotice::SaveKept, kept.filename().string()};
     } catch (const std::filesystem::filesystem_error& e) {
         Platform::Log::Error("[Voxel] Damaged save {} not kept: {}", save.string(), e.what());
-        return "Your save could not be read, nor kept aside: the world starts afresh.";
+        return SaveFileNotice{SaveFileNotice::SaveNotKept, {}};
     }
 }
 
-std::string UnsoundSaveFile::KeepShort(const std::filesystem::path& save,
-                                       std::uint64_t missingBytes) {
+SaveFileNotice UnsoundSaveFile::KeepShort(const std::filesystem::path& save,
+                                          std::uint64_t missingBytes) {
     try {
         const std::filesystem::path kept = DamagedSaveFile::KeepCopy(save);
         Platform::Log::Warning(
             "[Voxel] Save file {} lacks {} bytes of block data: the missing blocks read as dirt; "
             "a copy is kept as {}",
             save.string(), missingBytes, kept.string());
-        return fmt::format(
-            "Your save was cut short: the missing part is dirt, and a copy was kept as {}.",
-            kept.filename().string());
+        return {SaveFileNotice::ShortSaveKept, kept.filename().string()};
     } catch (const std::filesystem::filesystem_error& e) {
         Platform::Log::Error(
             "[Voxel] Save file {} lacks {} bytes of block data: the missing blocks read as dirt; "
             "no copy kept: {}",
             save.string(), missingBytes, e.what());
-        return "Your save was cut short: the missing part is dirt, and no copy could be kept.";
+        return {SaveFileNotice::ShortSaveNotKept, {}};
     }
 }
 

@@ -5,6 +5,7 @@
 #include "common/MessageBroadcaster.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldVisitor.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/ShaderGlobals.h"
@@ -13,6 +14,7 @@
 #include "player/JumpButtonHandler.h"
 #include "render/ChunkRenderer.h"
 #include "render/PerformanceManager.h"
+#include "services/Language.h"
 #include "session/IAnalyticsController.h"
 #include "session/IAnalyticsFactory.h"
 #include "session/IAudioManager.h"
@@ -36,11 +38,6 @@ using Ziv::Broadcaster::ToolChangedMessage;
 // The fog of a world without world data.
 const glm::vec4 DefaultFogColor{0.0f, 0.682f, 1.0f, 1.0f};
 constexpr float NpcProgress = 1.0f - VoxelWorldController::MeshProgressWithNpcs;
-
-// The known languages by code; any other code stands for English.
-std::string_view LanguageOf(std::string_view code) {
-    return code == "pt" ? "pt" : "en";
-}
 
 }  // namespace
 
@@ -201,9 +198,15 @@ void VoxelWorldController::OnCreateWorldMeshProgress(float progress) {
     }
 }
 
-void VoxelWorldController::OnSaveFileNotice(const std::string& line) {
+void VoxelWorldController::OnSaveFileNotice(const VoxelEngine::SaveFileNotice& notice) {
+    auto* localization = GetEngine().FindObjectOfType<VoxelEngine::ILocationProvider>();
+    if (localization == nullptr) {
+        Platform::Log::Warning("[Voxel] No localization service: the notice {} is not shown",
+                               notice.key);
+        return;
+    }
     if (_loadingScreen) {
-        _loadingScreen->ShowNotice(line);
+        _loadingScreen->ShowNotice(notice.Format(localization->GetLocalizedString(notice.key)));
     }
 }
 
@@ -337,13 +340,14 @@ void VoxelWorldController::OnMessageReceived(const ToolChangedMessage& message) 
 }
 
 std::string VoxelWorldController::FilterSupportedLanguage(std::string_view languageCode) {
-    const std::string_view language = LanguageOf(languageCode);
+    using ZivGames::Localization::Language;
+    const Language& language = Language::FromString(languageCode);
     for (const std::string& supported : _supportedLanguages) {
-        if (LanguageOf(supported) == language) {
-            return std::string(language);
+        if (Language::FromString(supported) == language) {
+            return language.Name();
         }
     }
-    return "en";
+    return Language::English.Name();
 }
 
 void VoxelWorldController::LogPlayed() {

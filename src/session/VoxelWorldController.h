@@ -76,7 +76,7 @@ protected:
     void OnStart() override;
     void OnDestroy() override;
     void OnCreateWorldMeshProgress(float progress) override;
-    void OnSaveFileNotice(const std::string& line) override;
+    void OnSaveFileNotice(const VoxelEngine::SaveFileNotice& notice) override;
     void StartGame() override;
 
 private:

@@ -18,6 +18,7 @@
 #include "platform/core/Template.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
+#include "services/LocalizationAssetLoader.h"
 #include "terrain/TerrainComponents.h"
 #include "terrain/TerrainGenerator.h"
 #include "ui/BlockSelectionData.h"
@@ -45,6 +46,7 @@ protected:
         ZivGames::AssetBundleSystem::RegisterAssetDecoders();
         VoxelGame::RegisterUiAssetDecoders();
         VoxelGame::RegisterCatalogueAssetDecoders();
+        ZivGames::Localization::RegisterLocalizationAssetDecoders();
         VoxelEngine::RegisterTerrainComponents(engine.Registry());
         ZivGames::AssetBundleSystem::AssetBundleCache::CacheAssetBundle(
             BundleName,

@@ -186,6 +186,8 @@ public:
     void StopAllSounds() override {}
     void Cleanup() override {}
 
+    // The key itself, so that a test sees which text was asked for.
+    std::string GetLocalizedString(std::string_view key) override { return std::string(key); }
     void ResolveLanguage() override {}
     void RegisterSupportedLocation(VoxelEngine::ISupportedLanguagesResolver& r) override {
         resolver = &r;

@@ -20,11 +20,13 @@
 #include "platform/assets/AssetBundle.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/device/DesktopRegion.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/NativeClassRegistry.h"
 #include "platform/render/Camera.h"
 #include "player/CharacterSkills.h"
 #include "scenes/GameComponents.h"
+#include "services/LocalizationAssetLoader.h"
 #include "services/PluginAndroid.h"
 #include "session/VoxelWorldController.h"
 #include "ui/UiAssetLoader.h"
@@ -48,10 +50,13 @@ protected:
         Platform::NativeClassRegistry::Register(
             CrashClassName(),
             {{"log", [](const Platform::NativeArguments&) { return Platform::NativeValue{}; }}});
+        Platform::NativeClassRegistry::Register(RegionClassName(),
+                                                Platform::DesktopRegion::Methods());
         RegisterGameComponents(engine.Registry());
         ZivGames::AssetBundleSystem::RegisterAssetDecoders();
         RegisterUiAssetDecoders();
         RegisterCatalogueAssetDecoders();
+        ZivGames::Localization::RegisterLocalizationAssetDecoders();
         for (const char* bundle : {WorldBundle, SceneBundle}) {
             ZivGames::AssetBundleSystem::AssetBundleCache::CacheAssetBundle(
                 bundle, Platform::AssetBundle::LoadFromFile(Testing::EmbeddedBundleFile(bundle)));
@@ -63,6 +68,7 @@ protected:
         }
         VoxelEngine::BaseWorldController::SetVoxelPlayerData(std::nullopt);
         Platform::NativeClassRegistry::Unregister(CrashClassName());
+        Platform::NativeClassRegistry::Unregister(RegionClassName());
         Platform::DeviceInfo::Reset();
     }
 
@@ -141,6 +147,10 @@ protected:
     static std::string CrashClassName() {
         return ZivGames::NativePlugins::PluginAndroid::JavaPackageName() +
                ".CrashlyticsPluginBridgeInterface";
+    }
+    static std::string RegionClassName() {
+        return ZivGames::NativePlugins::PluginAndroid::JavaPackageName() +
+               ".RegionResolverPluginBridgeInterface";
     }
 
     VoxelEngine::ScopedDataFolder folder;

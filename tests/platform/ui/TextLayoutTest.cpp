@@ -192,3 +192,128 @@ TEST_F(TextLayoutTest, TextureCoordinatesPointAtEachGlyphsCoverageAfterTheAtlasG
 
 }  // namespace
 }  // namespace Platform::Ui
+
+namespace Platform::Ui {
+namespace {
+
+// The codes of the glyphs laid out, spaces left out.
+std::u32string Codes(const TextLayout& layout) {
+    std::u32string codes;
+    for (const TextLayout::Glyph& glyph : layout.glyphs) {
+        codes += glyph.code;
+    }
+    return codes;
+}
+
+std::u32string WithoutSpaces(std::u32string_view text) {
+    std::u32string kept;
+    for (char32_t code : text) {
+        if (code != U' ' && code != U'\n') {
+            kept += code;
+        }
+    }
+    return kept;
+}
+
+class TextFitTest : public TextLayoutTest {
+protected:
+    // One line of the size's height, `width` wide.
+    Rect LineBox(float width, int size = Size) {
+        const Font::Metrics line = font.GetMetrics(size);
+        return {{0, 0}, {width, std::ceil(line.ascender - line.descender) + 2}};
+    }
+    static constexpr const char* Sentence = "The quick brown fox jumps over the lazy dog";
+};
+
+TEST_F(TextFitTest, ATextThatFitsKeepsItsSize) {
+    const Rect box = LineBox(1000);
+    const TextLayout layout = TextLayout::Fit(font, Sentence, Size, 8, box, TextAnchor::MiddleLeft);
+    EXPECT_EQ(layout.pixelSize, Size);
+    EXPECT_FALSE(layout.cut);
+    EXPECT_TRUE(layout.Inside(box));
+    EXPECT_EQ(Codes(layout), WithoutSpaces(DecodeUtf8(Sentence)));
+}
+
+TEST_F(TextFitTest, ATextTooWideShrinksToTheLargestSizeThatFits) {
+    const float full = Advance(DecodeUtf8(Sentence));
+    const Rect box = LineBox(full * 0.75f);
+    const TextLayout layout =
+        TextLayout::Fit(font, Sentence, Size, 8, box, TextAnchor::MiddleCenter);
+    EXPECT_LT(layout.pixelSize, Size);
+    EXPECT_GE(layout.pixelSize, 8);
+    EXPECT_FALSE(layout.cut);
+    EXPECT_TRUE(layout.Inside(box));
+    EXPECT_EQ(layout.lineWidths.size(), 1u);
+    EXPECT_EQ(Codes(layout), WithoutSpaces(DecodeUtf8(Sentence)));
+    const TextLayout larger =
+        TextLayout::Build(font, Sentence, layout.pixelSize + 1, box, TextAnchor::MiddleCenter);
+    EXPECT_FALSE(larger.Inside(box)) << "a larger size fits too";
+}
+
+TEST_F(TextFitTest, BelowTheMinimumSizeTheTextEndsWithAnEllipsis) {
+    const float full = Advance(DecodeUtf8(Sentence));
+    const Rect box = LineBox(full * 0.4f);
+    const TextLayout layout =
+        TextLayout::Fit(font, Sentence, Size, Size - 2, box, TextAnchor::MiddleLeft);
+    EXPECT_EQ(layout.pixelSize, Size - 2);
+    EXPECT_TRUE(layout.cut);
+    EXPECT_TRUE(layout.Inside(box));
+    ASSERT_EQ(layout.lineWidths.size(), 1u);
+    const std::u32string codes = Codes(layout);
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back(), TextLayout::Ellipsis);
+    const std::u32string shown = codes.substr(0, codes.size() - 1);
+    EXPECT_EQ(WithoutSpaces(DecodeUtf8(Sentence)).rfind(shown, 0), 0u) << "not the text's start";
+    EXPECT_GT(shown.size(), 5u) << "cut more than needed";
+}
+
+TEST_F(TextFitTest, ATallerBoxKeepsTheLinesThatFitAndCutsTheLast) {
+    const Font::Metrics line = font.GetMetrics(Size);
+    const Rect box{{0, 0},
+                   {Advance(U"quick brown"), line.ascender - line.descender + line.lineHeight + 1}};
+    const TextLayout layout =
+        TextLayout::Fit(font, Sentence, Size, Size, box, TextAnchor::UpperLeft);
+    EXPECT_TRUE(layout.cut);
+    EXPECT_TRUE(layout.Inside(box));
+    EXPECT_EQ(layout.lineWidths.size(), 2u);
+    EXPECT_EQ(Codes(layout).back(), TextLayout::Ellipsis);
+}
+
+TEST_F(TextFitTest, AnEmptyBoxShowsNoGlyphOutsideItWhereItCan) {
+    const Rect box = LineBox(Advance(U"…") + 1);
+    const TextLayout layout =
+        TextLayout::Fit(font, Sentence, Size, Size, box, TextAnchor::UpperLeft);
+    EXPECT_TRUE(layout.cut);
+    EXPECT_TRUE(layout.Inside(box));
+    EXPECT_EQ(Codes(layout), U"…");
+}
+
+}  // namespace
+}  // namespace Platform::Ui
+
+namespace Platform::Ui {
+namespace {
+
+TEST_F(TextLayoutTest, KernedPairsMoveCloserThanTheirAdvances) {
+    const float kerning = font.Kerning(U'A', U'V', Size);
+    EXPECT_LT(kerning, -0.5f);
+    EXPECT_FLOAT_EQ(font.Kerning(U'A', U'V', Size), kerning) << "not kept";
+    EXPECT_FLOAT_EQ(font.Kerning(U'l', U'l', Size), 0.0f);
+    const TextLayout layout =
+        TextLayout::Build(font, "AV", Size, {{0, 0}, {1000, 100}}, TextAnchor::UpperLeft);
+    ASSERT_EQ(layout.glyphs.size(), 2u);
+    EXPECT_NEAR(Pen(layout.glyphs[1]).x - Pen(layout.glyphs[0]).x,
+                font.GetGlyph(U'A', Size).advance + kerning, 1e-3f);
+    EXPECT_NEAR(layout.lineWidths[0], Advance(U"AV") + kerning, 1e-3f);
+}
+
+TEST_F(TextLayoutTest, KerningStopsAtALineBreak) {
+    const TextLayout layout =
+        TextLayout::Build(font, "A\nV", Size, {{0, 0}, {1000, 100}}, TextAnchor::UpperLeft);
+    ASSERT_EQ(layout.lineWidths.size(), 2u);
+    EXPECT_FLOAT_EQ(layout.lineWidths[0], Advance(U"A"));
+    EXPECT_NEAR(Pen(layout.glyphs[1]).x, 0.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace Platform::Ui
