@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "scenes/windows/WindowTransition.h"
+#include "services/LocationProvider.h"
 
 namespace ZivGames {
 
@@ -35,8 +36,12 @@ Platform::Ui::CanvasGroup* AbstractWindow::WindowCanvasGroup() const {
 }
 
 void AbstractWindow::UpdateLocalizedFields() {
-    for (const WindowTextField& field : _textsToTranslate) {
-        field.UpdateLocalizedText(_locationProvider);
+    Localization::LocationProvider* provider = _locationProvider.Get();
+    if (provider == nullptr) {
+        return;
+    }
+    for (Localization::LocalizedField& field : _textsToTranslate) {
+        field.UpdateLocalizedText(*provider);
     }
 }
 
@@ -49,7 +54,7 @@ void AbstractWindow::SetRotationTransition(std::shared_ptr<WindowTransition> tra
 }
 
 void AbstractWindow::OnCreate() {
-    _locationProvider = CurrentWindowTextLookup();
+    _locationProvider = Localization::LocationProvider::Instance();
 }
 
 void AbstractWindow::OnDestroy() {

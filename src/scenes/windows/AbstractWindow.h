@@ -7,7 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "scenes/windows/WindowTexts.h"
+#include "services/LocalizedField.h"
 
 namespace Platform::Ui {
 class CanvasGroup;
@@ -51,7 +51,7 @@ public:
     // Laid out for portrait.
     bool IsPortrait() const { return _isPortrait; }
     void SetPortrait(bool portrait) { _isPortrait = portrait; }
-    std::vector<WindowTextField>& TextsToTranslate() { return _textsToTranslate; }
+    std::vector<Localization::LocalizedField>& TextsToTranslate() { return _textsToTranslate; }
 
     // A close was asked for and the window is on its way out.
     bool IsClosing() const { return _closing; }
@@ -70,8 +70,8 @@ private:
     std::shared_ptr<WindowTransition> _windowTransition;
     std::shared_ptr<WindowTransition> _rotationTransition;
     bool _isPortrait = false;
-    std::vector<WindowTextField> _textsToTranslate;
-    WindowTextLookup _locationProvider;
+    std::vector<Localization::LocalizedField> _textsToTranslate;
+    Platform::Handle<Localization::LocationProvider> _locationProvider;
     bool _closing = false;
 };
 

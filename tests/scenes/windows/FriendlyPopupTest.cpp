@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Template.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/windows/FriendlyPopupWindowController.h"
 #include "scenes/windows/WindowsFixture.h"
+#include "services/LocalizationAssetLoader.h"
+#include "services/LocalizationData.h"
 
 namespace ZivGames::WindowTests {
 namespace {
@@ -61,7 +65,6 @@ std::shared_ptr<Platform::Template> PopupTemplate() {
 class FriendlyPopupTest : public WindowsFixture {
 protected:
     FriendlyPopupTest() { manager.AddWindowTemplate(PopupTemplate()); }
-    ~FriendlyPopupTest() override { CurrentWindowTextLookup() = nullptr; }
 
     FriendlyPopupWindowController* Open(const AbstractWindow::Args& args) {
         auto* popup = Show<FriendlyPopupWindowController>(false, false, args);
@@ -119,24 +122,22 @@ TEST_F(FriendlyPopupTest, FewerThanEightArgumentsKeepTheTemplate) {
     EXPECT_EQ(manager.GetNumberOfOpenWindows(), 0);
 }
 
-TEST_F(FriendlyPopupTest, LocalizedFieldsReadTheLookupOfTheRunningService) {
-    CurrentWindowTextLookup() = [](const std::string& key) { return "text of " + key; };
-    auto* popup = Open({});
-    EXPECT_EQ(TextOf(*popup, "Title"), "text of popup.title");
-
-    CurrentWindowTextLookup() = nullptr;
+// The running localization service gives the popup's fields their texts; without one they keep
+// the template's.
+TEST_F(FriendlyPopupTest, LocalizedFieldsReadTheRunningService) {
     auto* unlocalized = Open({});
     EXPECT_EQ(TextOf(*unlocalized, "Title"), "template Title");
-}
 
-TEST_F(FriendlyPopupTest, AFieldWithoutItsTextIsLogged) {
-    Platform::LogCapture log;
-    WindowTextField field{nullptr, "menu.back"};
-    field.UpdateLocalizedText([](const std::string&) { return std::string("Back"); });
-    EXPECT_EQ(log.Count(Platform::LogLevel::Error,
-                        "[LocalizedField] Object is null from key: "
-                        "menu.back"),
-              1);
+    const nlohmann::json table = {{"_supportedLanguages", {"en"}},
+                                  {"_data", {{{"_key", "popup.title"}, {"_value", {"A title"}}}}}};
+    engine.Assets().Add(Localization::LoadLocalizationData("Table", table.dump(), {}));
+    engine.Instantiate(Platform::Template(
+        "provider", {{"name", "LocationProvider"},
+                     {"components",
+                      {{{"type", "ZivGames.Localization.LocationProvider"},
+                        {"fields", {{"_localizationData", "Table"}, {"_locationCode", "US"}}}}}}}));
+    auto* popup = Open({});
+    EXPECT_EQ(TextOf(*popup, "Title"), "A title");
 }
 
 }  // namespace
