@@ -1,18 +1,24 @@
 #pragma once
 
+#include <filesystem>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/input/InputRecording.h"
 #include "platform/input/Keyboard.h"
 #include "platform/ui/UiSystem.h"
 
 namespace Platform {
 class DesktopBinding;
+class InputRecorder;
+class InputReplayer;
 class Touches;
 class Window;
+class WindowEvents;
 namespace GL {
 class SceneRenderer;
 class WindowTarget;
@@ -26,6 +32,10 @@ struct GameOptions {
     bool fullscreen = false;
     // The null backends and no window: for tests and profiling.
     bool headless = false;
+    // Recorded play: the window's input is recorded into this file (needs a window), or the
+    // recording is played back in place of it (headless or in a window).
+    std::filesystem::path recordFile;
+    std::optional<Platform::InputRecording> replay;
 };
 
 // The running game: an engine with every component kind of the game, the built-in bundles, and
@@ -34,7 +44,7 @@ struct GameOptions {
 class GameHost {
 public:
     // Throws ContentError when the built-in bundles are missing, std::runtime_error when no
-    // window opens.
+    // window opens or the recording cannot be written.
     explicit GameHost(const GameOptions& options);
     ~GameHost();
     GameHost(const GameHost&) = delete;
@@ -45,14 +55,25 @@ public:
     // Opens the world scene for the catalogue world with the id (empty: the first). Throws
     // ContentError for an unknown id, naming the ones there are.
     void OpenWorld(const std::string& worldId);
-    // Runs frames until the window closes, or `frames` frames when it is 0 or more, then leaves
-    // the world scene, which saves the world.
+    // Runs frames until the window closes, a replay ends, or `frames` frames are played when
+    // it is 0 or more, then leaves the world scene, which saves the world, and writes the
+    // recording. Played frames count from the first one of the loaded world. A headless run
+    // throws std::runtime_error when the world does not load.
     void Run(int frames);
 
 private:
+    void StartRecordedPlay(const GameOptions& options);
     void StartWindow(const GameOptions& options);
+    void StartWindowlessInput();
     void PollInput();
-    bool ShouldQuit() const;
+    void ReplayInput();
+    std::optional<int> PlayedFrame() const;
+    bool WorldPlayable() const;
+    bool PlayEnded(int frames) const;
+    float FrameTime(float measured);
+    Platform::WindowEvents* Events();
+    bool ShouldQuit();
+    void LogReplayEnd();
     void LeaveScenes();
 
     Platform::Engine _engine;
@@ -63,7 +84,13 @@ private:
     std::unique_ptr<Platform::GL::WindowTarget> _target;
     std::unique_ptr<Platform::GL::SceneRenderer> _renderer;
     std::unique_ptr<Platform::DesktopBinding> _binding;
+    std::unique_ptr<Platform::WindowEvents> _windowlessEvents;  // of a headless replay
+    std::unique_ptr<Platform::InputRecorder> _recorder;
+    std::unique_ptr<Platform::InputReplayer> _replayer;
     bool _headless;
+    bool _playing = false;  // the world is loaded and the player's
+    int _playedFrames = 0;
+    bool _leaving = false;
 };
 
 }  // namespace Tarrowind

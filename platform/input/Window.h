@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/input/WindowEvents.h"
 
@@ -29,6 +30,10 @@ public:
 
     // Once a frame, in the engine's input stage.
     void PumpEvents();
+    // For recorded play, in place of PumpEvents: SDL's queued events as recorded play stores
+    // them, untranslated; UpdateSize then reads the window's size into the events.
+    std::vector<InputEvent> TakeEvents();
+    void UpdateSize();
     void SwapBuffers();
 
     // The size of the default framebuffer.
@@ -37,8 +42,6 @@ public:
     WindowEvents& Events() { return _events; }
 
 private:
-    void UpdateSize();
-
     SDL_Window* _window = nullptr;
     void* _context = nullptr;  // SDL_GLContext
     WindowEvents _events;
