@@ -75,7 +75,7 @@ public:
     InputRecording Read() {
         ReadHeader();
         InputRecording recording;
-        recording.seed = ParseNumber<std::uint32_t>(Expect("seed", 2)[1], "seed");
+        recording.seed = Number<std::uint32_t>(Expect("seed", 2)[1], "seed");
         while (std::optional<Words> words = Next()) {
             if (words->size() == 2 && (*words)[1] == "end") {
                 recording.frameCount = Frame((*words)[0], recording);
@@ -105,12 +105,13 @@ private:
         if (_in.bad()) {
             Fail(std::strerror(errno));
         }
+        ++_number;  // the missing line
         return std::nullopt;
     }
 
     void ReadHeader() {
         const Words words = Expect(Magic, 2);
-        const int version = ParseNumber<int>(words[1], "version");
+        const int version = Number<int>(words[1], "version");
         if (version != InputRecording::Version) {
             Fail(fmt::format("version {} is not supported, only {}", version,
                              InputRecording::Version));
@@ -126,7 +127,7 @@ private:
     }
 
     int Frame(std::string_view word, const InputRecording& recording) {
-        const int frame = Guard([&] { return ParseNumber<int>(word, "frame"); });
+        const int frame = Number<int>(word, "frame");
         if (frame < 0) {
             Fail(fmt::format("the frame {} is negative", frame));
         }
@@ -135,6 +136,11 @@ private:
                              recording.entries.back().frame));
         }
         return frame;
+    }
+
+    template <class T>
+    T Number(std::string_view word, std::string_view what) {
+        return Guard([&] { return ParseNumber<T>(word, what); });
     }
 
     InputRecording::Item Parse(const Words& words) {
