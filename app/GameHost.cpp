@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cmath>
+#include <glm/trigonometric.hpp>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -233,12 +235,19 @@ void GameHost::Run(int frames) {
     }
 }
 
-// Where the replay left the player, for whoever checks it.
+// Where the replay left the player, for whoever checks it: the camera's position and its
+// heading, in degrees from +z toward +x.
 void GameHost::LogReplayEnd() {
     const Platform::Camera* camera = Platform::Camera::Main();
-    const glm::vec3 at = camera != nullptr ? camera->GetTransform().Position() : glm::vec3(0.0f);
-    Platform::Log::Info("[Replay] {} of {} frames played, the camera at {:.3f} {:.3f} {:.3f}",
-                        _playedFrames, _replayer->FrameCount(), at.x, at.y, at.z);
+    if (camera == nullptr) {
+        return;
+    }
+    const glm::vec3 at = camera->GetTransform().Position();
+    const glm::vec3 ahead = camera->GetTransform().Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+    Platform::Log::Info(
+        "[Replay] {} of {} frames played, the camera at {:.3f} {:.3f} {:.3f} heading {:.2f}",
+        _playedFrames, _replayer->FrameCount(), at.x, at.y, at.z,
+        glm::degrees(std::atan2(ahead.x, ahead.z)));
 }
 
 void GameHost::LeaveScenes() {

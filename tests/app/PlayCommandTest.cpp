@@ -1,5 +1,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +36,19 @@ TEST(PlayCommandTest, HeadlessRunsTheWorldSceneAndSavesTheWorldOnLeaving) {
     EXPECT_TRUE(fs::exists(data / SaveFile));
 }
 
+TEST(PlayCommandTest, HeadlessFramesCountFromTheLoadedWorldSoThePromisedSaveHappens) {
+    for (const int frames : {0, 1}) {
+        SCOPED_TRACE(frames);
+        const Platform::TempFolder data;
+        const auto result = Testing::RunTarrowind(
+            fmt::format("--data-dir {} play --headless --frames {} --world testfloor",
+                        data.Path().string(), frames));
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_NE(result.output.find("[Voxel] World Saved!"), std::string::npos) << result.output;
+        EXPECT_TRUE(fs::exists(data / SaveFile));
+    }
+}
+
 TEST(PlayCommandTest, BadArgumentsEndWithOneLine) {
     struct Case {
         std::string arguments;
@@ -42,7 +56,7 @@ TEST(PlayCommandTest, BadArgumentsEndWithOneLine) {
         std::string message;
     };
     const Case cases[] = {
-        {"play --headless", 2, "--headless needs --frames N"},
+        {"play --headless", 2, "--headless needs --frames N or --replay FILE"},
         {"play --size 10", 2, "expects WxH"},
         {"play --headless --frames 1 --world atlantis", 1, "no catalogue world atlantis"},
     };

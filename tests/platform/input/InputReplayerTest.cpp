@@ -32,8 +32,11 @@ struct Input {
         bool quit;
     };
     State Read() const {
-        State state{keyboard.GetKey(KeyCode::J), events.TouchList().Count(), {},
-                    events.PixelSize(), events.QuitRequested()};
+        State state{keyboard.GetKey(KeyCode::J),
+                    events.TouchList().Count(),
+                    {},
+                    events.PixelSize(),
+                    events.QuitRequested()};
         for (const auto& pointer : pointers.Pointers()) {
             state.pointers.emplace_back(pointer.id, pointer.position, pointer.pressed);
         }
@@ -104,12 +107,9 @@ TEST_F(InputReplayerTest, AReplayedFrameReadsWhatThePumpedFrameRead) {
 TEST_F(InputReplayerTest, FrameTimesAndSizesHoldUntilTheNextAndNothingIsReplayedBeforeThePlay) {
     InputRecording recording;
     recording.entries = {
-        {0, InputRecording::FrameTime{0.01f}},
-        {0, Size{{320, 200}, {640, 400}}},
-        {0, KeyEvent{KeyCode::J, true}},
-        {2, InputRecording::FrameTime{0.05f}},
-        {3, Size{{100, 100}, {100, 100}}},
-        {3, KeyEvent{KeyCode::J, false}},
+        {0, InputRecording::FrameTime{0.01f}}, {0, Size{{320, 200}, {640, 400}}},
+        {0, KeyEvent{KeyCode::J, true}},       {2, InputRecording::FrameTime{0.05f}},
+        {3, Size{{100, 100}, {100, 100}}},     {3, KeyEvent{KeyCode::J, false}},
     };
     recording.frameCount = 5;
     Input input(_engine);
@@ -126,7 +126,7 @@ TEST_F(InputReplayerTest, FrameTimesAndSizesHoldUntilTheNextAndNothingIsReplayed
         bool held;
     };
     const Expected expected[] = {
-        {0.01f, {640, 400}, true},  {0.01f, {640, 400}, true},   {0.05f, {640, 400}, true},
+        {0.01f, {640, 400}, true},  {0.01f, {640, 400}, true},  {0.05f, {640, 400}, true},
         {0.05f, {100, 100}, false}, {0.05f, {100, 100}, false},
     };
     for (int frame = 0; frame < 5; ++frame) {
