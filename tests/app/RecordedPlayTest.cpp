@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <glm/vec2.hpp>
@@ -10,9 +11,12 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "DesktopUser.h"
+#include "WindowedGame.h"
 #include "platform/input/XvfbDisplay.h"
 #include "platform/io/TempFolder.h"
 #include "support/RunTarrowind.h"
@@ -22,6 +26,7 @@ namespace Tarrowind {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using VoxelEngine::BlockType;
 
 constexpr glm::ivec2 Screen{1280, 720};
@@ -264,6 +269,51 @@ TEST(PlayWindowTest, PInAReplayedWindowSavesAScreenshotInTheDataFolder) {
     ASSERT_EQ(pictures.size(), 1u) << result.output;
     EXPECT_EQ(pictures[0].filename().string().rfind("Scale_Screen_", 0), 0u);
     EXPECT_EQ(ReadBytes(pictures[0]).substr(1, 3), "PNG");
+}
+
+// A player walks and places a block through real X input in a window while the game records;
+// the recording, replayed headless on the same world, saves the same bytes.
+TEST(PlayWindowTest, APlayRecordedInAWindowReplaysHeadlessToTheSameSave) {
+    const Platform::Testing::XvfbDisplay display;
+    if (!display.Installed()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    ASSERT_TRUE(display.Running()) << display.Error();
+    const Platform::TempFolder data;
+    const fs::path recording = data / "walk.rec";
+    Testing::WindowedGame game(
+        display.Name(), data / "played",
+        {"play", "--world", "testfloor", "--size", "320x240", "--record", recording.string()});
+    ASSERT_TRUE(game.WaitForLog("[Voxel] World created in: ", 120s)) << game.Output();
+    std::this_thread::sleep_for(1500ms);  // the loading screen fades out in half a second
+    Testing::DesktopUser user(display.Name(), game.Pid(), 30s);
+    ASSERT_EQ(user.Error(), "");
+    user.HoldKey("w", 500ms);
+    user.HoldButton({152, 180}, 100ms);  // a tap on the ground ahead places a block
+    std::this_thread::sleep_for(500ms);
+    user.CloseWindow();
+    ASSERT_EQ(game.WaitForExit(60s), 0) << game.Output();
+
+    const std::string text = ReadBytes(recording);
+    for (const char* line : {" key down w\n", " key up w\n", " mouse down left ", " mouse up left ",
+                             " window close\n", " size 320 240 320 240\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    }
+    const auto replayed = Testing::RunTarrowind(
+        fmt::format("--data-dir {} play --headless --replay {} --world testfloor",
+                    (data / "replayed").string(), recording.string()));
+    ASSERT_EQ(replayed.status, 0) << replayed.output;
+    const std::string save = ReadBytes(SaveFile(data / "played", "testfloor"));
+    ASSERT_GT(save.size(), 12u);
+    EXPECT_TRUE(save == ReadBytes(SaveFile(data / "replayed", "testfloor")));
+
+    // The same seed without the player's input: the world as it was.
+    const std::string seed = text.substr(0, text.find('\n', text.find("seed")) + 1);
+    const auto unplayed = Replay(data / "unplayed", "testfloor",
+                                 seed + "0 time 0.02\n0 size 320 240 320 240\n1 end\n");
+    ASSERT_EQ(unplayed.status, 0) << unplayed.output;
+    EXPECT_FALSE(save == ReadBytes(SaveFile(data / "unplayed", "testfloor")))
+        << "the placed block is in the save";
 }
 
 }  // namespace
