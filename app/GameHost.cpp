@@ -14,6 +14,7 @@
 #include "catalogue/CatalogueAssetLoader.h"
 #include "catalogue/WorldSelectionList.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Lockstep.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -236,7 +237,7 @@ void GameHost::Run(int frames) {
 }
 
 // Where the replay left the player, for whoever checks it: the camera's position and its
-// heading, in degrees from +z toward +x.
+// heading, in degrees from +z toward +x; without sound, how often each clip was started.
 void GameHost::LogReplayEnd() {
     const Platform::Camera* camera = Platform::Camera::Main();
     if (camera == nullptr) {
@@ -248,6 +249,15 @@ void GameHost::LogReplayEnd() {
         "[Replay] {} of {} frames played, the camera at {:.3f} {:.3f} {:.3f} heading {:.2f}",
         _playedFrames, _replayer->FrameCount(), at.x, at.y, at.z,
         glm::degrees(std::atan2(ahead.x, ahead.z)));
+    const auto* silent =
+        dynamic_cast<const Platform::NullAudioBackend*>(&Platform::AudioSystem::Backend());
+    if (silent != nullptr) {
+        std::vector<std::string> starts;
+        for (const auto& [clip, count] : silent->Starts()) {
+            starts.push_back(fmt::format("{} {}", clip, count));
+        }
+        Platform::Log::Info("[Replay] clips started: {}", fmt::join(starts, ", "));
+    }
 }
 
 void GameHost::LeaveScenes() {

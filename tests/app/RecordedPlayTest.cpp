@@ -183,11 +183,10 @@ TEST(RecordedPlayTest, BadRecordingsAndOptionsEndWithOneLine) {
     }
 }
 
-// A catalogue world's save with a stone house written into it: the type bytes of the cells,
-// the light left as it was.
-class HouseWorld {
+// Cells written into a catalogue world's save: their type bytes, the light left as it was.
+class SavedCells {
 public:
-    HouseWorld(const fs::path& save, glm::ivec3 size) : _save(save), _size(size) {}
+    SavedCells(const fs::path& save, glm::ivec3 size) : _save(save), _size(size) {}
 
     void Set(glm::ivec3 cell, BlockType type) {
         std::fstream file(_save, std::ios::in | std::ios::out | std::ios::binary);
@@ -195,9 +194,9 @@ public:
         file.put(static_cast<char>(type));
     }
 
-    // Walls from `low` to `high` (x and z), `height` cells high on the floor `low.y`, and a
-    // roof over them.
-    void Build(glm::ivec3 low, glm::ivec3 high, int height) {
+    // Stone walls from `low` to `high` (x and z), `height` cells high on the floor `low.y`,
+    // and a roof over them.
+    void BuildHouse(glm::ivec3 low, glm::ivec3 high, int height) {
         for (int x = low.x; x <= high.x; ++x) {
             for (int z = low.z; z <= high.z; ++z) {
                 const bool wall = x == low.x || x == high.x || z == low.z || z == high.z;
@@ -215,18 +214,25 @@ private:
 };
 
 // The plains: grass at y = 5 under the spawn column (96.5, 96.5), the player looking along the
-// heading of 45 degrees. The house's front wall runs along x at z = 99, its door of two cells
+// heading of 45 degrees.
+constexpr glm::ivec3 PlainsSize{192, 32, 192};
+
+fs::path PlainsSave(const fs::path& data) {
+    const auto made = Testing::RunTarrowind(
+        fmt::format("--data-dir {} play --headless --frames 0 --world plains", data.string()));
+    EXPECT_EQ(made.status, 0) << made.output;
+    return SaveFile(data, "plains");
+}
+
+// The house's front wall runs along x at z = 99, its door of two cells
 // at x = 96 straight ahead once the player faces +z.
 TEST(RecordedPlayTest, AReplayOpensTheDoorOfAHouseAndWalksIn) {
     const Platform::TempFolder data;
-    const auto made = Testing::RunTarrowind(fmt::format(
-        "--data-dir {} play --headless --frames 0 --world plains", data.Path().string()));
-    ASSERT_EQ(made.status, 0) << made.output;
-    const fs::path save = SaveFile(data.Path(), "plains");
-    HouseWorld house(save, {192, 32, 192});
-    house.Build({94, 6, 99}, {98, 6, 103}, 3);
-    house.Set({96, 6, 99}, BlockType::Air);
-    house.Set({96, 7, 99}, BlockType::Air);
+    const fs::path save = PlainsSave(data.Path());
+    SavedCells cells(save, PlainsSize);
+    cells.BuildHouse({94, 6, 99}, {98, 6, 103}, 3);
+    cells.Set({96, 6, 99}, BlockType::Air);
+    cells.Set({96, 7, 99}, BlockType::Air);
     const auto door =
         Testing::RunTarrowind(fmt::format("edit {} place 96 6 99 DoorZSouth", save.string()));
     ASSERT_EQ(door.status, 0) << door.output;
@@ -242,6 +248,28 @@ TEST(RecordedPlayTest, AReplayOpensTheDoorOfAHouseAndWalksIn) {
     EXPECT_LT(camera->position.z, 103.0f) << "inside the back wall";
     EXPECT_GT(camera->position.x, 95.0f);
     EXPECT_LT(camera->position.x, 98.0f);
+}
+
+// A pool one block deep sunk into the plains' grass ahead: the player walks into it and stands
+// there, and the steps and the landing sound like water.
+TEST(RecordedPlayTest, AReplayWadesIntoShallowWaterAndItsStepsSoundLikeWater) {
+    const Platform::TempFolder data;
+    SavedCells cells(PlainsSave(data.Path()), PlainsSize);
+    for (int x = 94; x <= 98; ++x) {
+        for (int z = 98; z <= 104; ++z) {
+            cells.Set({x, 5, z}, BlockType::Water);
+        }
+    }
+    Script script;
+    FaceAlongZ(script).Hold("w", 30, 60).At(120, "key down space").At(122, "key up space");
+    const Testing::CommandResult result = Replay(data.Path(), "plains", script.Text(240));
+    ASSERT_EQ(result.status, 0) << result.output;
+    const std::optional<Camera> camera = CameraOf(result.output);
+    ASSERT_TRUE(camera.has_value()) << result.output;
+    EXPECT_GT(camera->position.z, 99.0f) << "in the pool";
+    EXPECT_LT(camera->position.z, 104.0f) << "in the pool";
+    EXPECT_NE(result.output.find("FootstepWater_"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("Water_Splash"), std::string::npos) << result.output;
 }
 
 TEST(PlayWindowTest, PInAReplayedWindowSavesAScreenshotInTheDataFolder) {
