@@ -3,27 +3,18 @@
 #include <fmt/format.h>
 
 #include <chrono>
-#include <cmath>
-#include <glm/trigonometric.hpp>
-#include <random>
 #include <stdexcept>
 #include <vector>
 
 #include "DefaultBlockList.h"
+#include "RecordedPlay.h"
 #include "assets/RegisterAssetDecoders.h"
 #include "catalogue/CatalogueAssetLoader.h"
 #include "catalogue/WorldSelectionList.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/NullAudioBackend.h"
-#include "platform/core/Lockstep.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/input/DesktopBinding.h"
-#include "platform/input/InputRecorder.h"
-#include "platform/input/InputReplayer.h"
 #include "platform/input/Window.h"
 #include "platform/io/AppPaths.h"
-#include "platform/render/Camera.h"
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/render/gl/WindowTarget.h"
 #include "scenes/GameComponents.h"
@@ -42,8 +33,7 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* WorldBundle = "voxelplayerworldembedded_v1";
 constexpr const char* SceneBundle = "tarrowindscenes";
 constexpr const char* WorldScene = "TarrowindPlayer";
-// A headless frame: the game's target frame rate. Also every frame before the world is played
-// in recorded play, so that runs of a recording repeat.
+// A headless frame: the game's target frame rate.
 constexpr float HeadlessFrame = 1.0f / 60.0f;
 // Ten minutes of headless frames: a world that takes longer never loads.
 constexpr int LoadingFrameLimit = 36000;
@@ -59,10 +49,14 @@ GameHost::GameHost(const GameOptions& options)
     ZivGames::NativePlugins::PluginAndroid::RegisterNativeClasses();
     OpenBuiltinBundle(WorldBundle);
     OpenBuiltinBundle(SceneBundle);
-    StartRecordedPlay(options);
+    if (options.replay) {
+        _recordedPlay = std::make_unique<RecordedPlay>(*options.replay);
+    } else if (!options.recordFile.empty()) {
+        _recordedPlay = std::make_unique<RecordedPlay>(options.recordFile);
+    }
     if (!_headless) {
         StartWindow(options);
-    } else if (_replayer != nullptr) {
+    } else if (_recordedPlay != nullptr) {
         StartWindowlessInput();
     }
     Platform::AudioSystem::Start(_headless ? Platform::AudioSystem::Kind::Null
@@ -73,23 +67,6 @@ GameHost::GameHost(const GameOptions& options)
 GameHost::~GameHost() {
     _engine.inputStage = nullptr;
     _engine.renderStage = nullptr;
-}
-
-// Recorded play repeats: the same random sequence, and worker threads finished in the frame
-// that starts them.
-void GameHost::StartRecordedPlay(const GameOptions& options) {
-    std::uint32_t seed = 0;
-    if (options.replay) {
-        seed = options.replay->seed;
-        _replayer = std::make_unique<Platform::InputReplayer>(*options.replay);
-    } else if (!options.recordFile.empty()) {
-        seed = std::random_device{}();
-        _recorder = std::make_unique<Platform::InputRecorder>(options.recordFile, seed);
-    } else {
-        return;
-    }
-    Platform::Random::SetSeed(seed);
-    Platform::Lockstep::SetEnabled(true);
 }
 
 void GameHost::StartWindow(const GameOptions& options) {
@@ -131,10 +108,8 @@ void GameHost::PollInput() {
     if (_leaving) {
         return;
     }
-    if (_recorder != nullptr) {
-        _recorder->Poll(*_window, PlayedFrame());
-    } else if (_replayer != nullptr) {
-        ReplayInput();
+    if (_recordedPlay != nullptr) {
+        _recordedPlay->Poll(_window.get(), *Events(), PlayedFrame());
     } else if (_window != nullptr) {
         _window->PumpEvents();
     }
@@ -147,23 +122,8 @@ void GameHost::PollInput() {
     }
 }
 
-void GameHost::ReplayInput() {
-    Platform::WindowEvents& events = *Events();
-    if (_window != nullptr) {
-        // The live input is not played, but closing the window ends the replay.
-        for (const Platform::InputEvent& event : _window->TakeEvents()) {
-            if (Platform::EndsPlay(event)) {
-                events.Translate(event);
-            }
-        }
-    }
-    _replayer->Poll(events, PlayedFrame());
-    // The renderer sizes the camera to its picture; without one the recorded size stands in,
-    // for the rays cast from touches.
-    Platform::Camera* camera = Platform::Camera::Main();
-    if (_window == nullptr && camera != nullptr) {
-        camera->SetPixelSize(events.PixelSize().x, events.PixelSize().y);
-    }
+Platform::WindowEvents* GameHost::Events() {
+    return _window != nullptr ? &_window->Events() : _windowlessEvents.get();
 }
 
 // The frame being played, counted from the first frame of the loaded world.
@@ -177,25 +137,10 @@ bool GameHost::WorldPlayable() const {
 }
 
 bool GameHost::PlayEnded(int frames) const {
-    return _playing && ((frames >= 0 && _playedFrames >= frames) ||
-                        (_replayer != nullptr && _playedFrames >= _replayer->FrameCount()));
-}
-
-float GameHost::FrameTime(float measured) {
-    if (_replayer != nullptr) {
-        return _playing ? _replayer->FrameTime(_playedFrames) : HeadlessFrame;
-    }
-    if (_recorder != nullptr) {
-        if (!_playing) {
-            return HeadlessFrame;
-        }
-        _recorder->RecordFrameTime(_playedFrames, measured);
-    }
-    return measured;
-}
-
-Platform::WindowEvents* GameHost::Events() {
-    return _window != nullptr ? &_window->Events() : _windowlessEvents.get();
+    const std::optional<int> replayed =
+        _recordedPlay != nullptr ? _recordedPlay->ReplayFrames() : std::nullopt;
+    return _playing &&
+           ((frames >= 0 && _playedFrames >= frames) || (replayed && _playedFrames >= *replayed));
 }
 
 bool GameHost::ShouldQuit() {
@@ -221,42 +166,21 @@ void GameHost::Run(int frames) {
             delta = std::chrono::duration<float>(now - last).count();
             last = now;
         }
-        _engine.RunFrame(FrameTime(delta));
+        if (_recordedPlay != nullptr) {
+            delta = _recordedPlay->FrameTime(PlayedFrame(), delta);
+        }
+        _engine.RunFrame(delta);
         _playedFrames += _playing ? 1 : 0;
         if (_window != nullptr) {
             _window->SwapBuffers();
         }
     }
-    if (_replayer != nullptr) {
-        LogReplayEnd();
+    if (_recordedPlay != nullptr) {
+        _recordedPlay->LogEnd(_playedFrames);
     }
     LeaveScenes();
-    if (_recorder != nullptr) {
-        _recorder->Finish(_playedFrames);
-    }
-}
-
-// Where the replay left the player, for whoever checks it: the camera's position and its
-// heading, in degrees from +z toward +x; without sound, how often each clip was started.
-void GameHost::LogReplayEnd() {
-    const Platform::Camera* camera = Platform::Camera::Main();
-    if (camera == nullptr) {
-        return;
-    }
-    const glm::vec3 at = camera->GetTransform().Position();
-    const glm::vec3 ahead = camera->GetTransform().Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
-    Platform::Log::Info(
-        "[Replay] {} of {} frames played, the camera at {:.3f} {:.3f} {:.3f} heading {:.2f}",
-        _playedFrames, _replayer->FrameCount(), at.x, at.y, at.z,
-        glm::degrees(std::atan2(ahead.x, ahead.z)));
-    const auto* silent =
-        dynamic_cast<const Platform::NullAudioBackend*>(&Platform::AudioSystem::Backend());
-    if (silent != nullptr) {
-        std::vector<std::string> starts;
-        for (const auto& [clip, count] : silent->Starts()) {
-            starts.push_back(fmt::format("{} {}", clip, count));
-        }
-        Platform::Log::Info("[Replay] clips started: {}", fmt::join(starts, ", "));
+    if (_recordedPlay != nullptr) {
+        _recordedPlay->Finish(_playedFrames);
     }
 }
 

@@ -14,8 +14,6 @@
 
 namespace Platform {
 class DesktopBinding;
-class InputRecorder;
-class InputReplayer;
 class Touches;
 class Window;
 class WindowEvents;
@@ -26,6 +24,8 @@ class WindowTarget;
 }  // namespace Platform
 
 namespace Tarrowind {
+
+class RecordedPlay;
 
 struct GameOptions {
     glm::ivec2 size{1280, 720};
@@ -62,18 +62,14 @@ public:
     void Run(int frames);
 
 private:
-    void StartRecordedPlay(const GameOptions& options);
     void StartWindow(const GameOptions& options);
     void StartWindowlessInput();
     void PollInput();
-    void ReplayInput();
+    Platform::WindowEvents* Events();
     std::optional<int> PlayedFrame() const;
     bool WorldPlayable() const;
     bool PlayEnded(int frames) const;
-    float FrameTime(float measured);
-    Platform::WindowEvents* Events();
     bool ShouldQuit();
-    void LogReplayEnd();
     void LeaveScenes();
 
     Platform::Engine _engine;
@@ -85,8 +81,7 @@ private:
     std::unique_ptr<Platform::GL::SceneRenderer> _renderer;
     std::unique_ptr<Platform::DesktopBinding> _binding;
     std::unique_ptr<Platform::WindowEvents> _windowlessEvents;  // of a headless replay
-    std::unique_ptr<Platform::InputRecorder> _recorder;
-    std::unique_ptr<Platform::InputReplayer> _replayer;
+    std::unique_ptr<RecordedPlay> _recordedPlay;
     bool _headless;
     bool _playing = false;  // the world is loaded and the player's
     int _playedFrames = 0;
