@@ -80,7 +80,7 @@ public:
             if (words->size() == 2 && (*words)[1] == "end") {
                 recording.frameCount = Frame((*words)[0], recording);
                 ExpectNothingMore();
-                CheckFirstFrame(recording);
+                CheckFrames(recording);
                 return recording;
             }
             if (words->size() < 2) {
@@ -88,6 +88,7 @@ public:
             }
             const int frame = Frame((*words)[0], recording);
             recording.entries.push_back({frame, Parse(*words)});
+            _entryLines.push_back(_number);
         }
         throw InputRecordingError(
             fmt::format("{}: the last line \"FRAMES end\" is missing", _name));
@@ -147,12 +148,14 @@ private:
         return Guard([&] { return ParseItem(words); });
     }
 
-    // Frame 0 has a time and a size, and every line lies before the end.
-    void CheckFirstFrame(const InputRecording& recording) {
+    // Every line lies before the end, and frame 0 has a time and a size.
+    void CheckFrames(const InputRecording& recording) {
         bool time = false;
         bool size = false;
-        for (const InputRecording::Entry& entry : recording.entries) {
+        for (std::size_t i = 0; i < recording.entries.size(); ++i) {
+            const InputRecording::Entry& entry = recording.entries[i];
             if (entry.frame >= recording.frameCount) {
+                _number = _entryLines[i];
                 Fail(fmt::format("frame {} lies at or after the end", entry.frame));
             }
             time = time || (entry.frame == 0 &&
@@ -191,6 +194,7 @@ private:
     const std::string& _name;
     std::string _line;
     int _number = 0;
+    std::vector<int> _entryLines;
 };
 
 std::string ItemText(const InputRecording::Item& item) {

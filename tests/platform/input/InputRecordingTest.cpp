@@ -155,7 +155,7 @@ TEST(InputRecordingTest, ABadFileIsRefusedNamingItsLine) {
         {head + "1 time -0.5\n2 end\n", "play.rec:5: the frame time -0.5 is negative"},
         {head + "1 time 1e40\n2 end\n", "play.rec:5: the frame time \"1e40\" is not a number"},
         {head + "1 size 0 2 2 2\n2 end\n", "play.rec:5: sizes must be at least 1"},
-        {head + "1 quit\n1 end\n", "play.rec:6: frame 1 lies at or after the end"},
+        {head + "1 quit\n1 end\n", "play.rec:5: frame 1 lies at or after the end"},
         {head + "1 end\n1 quit\n", "play.rec:6: nothing may follow the end line (line 5)"},
         {"tarrowind-recording 1\nseed 1\n0 size 2 2 2 2\n1 end\n",
          "play.rec:4: frame 0 needs a \"time\" and a \"size\" line"},
