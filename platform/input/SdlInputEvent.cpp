@@ -46,7 +46,9 @@ bool IsCharacterKey(int sym) {
 std::optional<InputEvent> WindowChangeOf(const SDL_WindowEvent& window) {
     for (const auto& [id, change] : WindowChanges) {
         if (id == window.event) {
-            return WindowChangeEvent{change, {window.data1, window.data2}};
+            const bool sized = change == Change::SizeChanged;
+            return WindowChangeEvent{
+                change, sized ? glm::ivec2(window.data1, window.data2) : glm::ivec2(0)};
         }
     }
     return std::nullopt;
