@@ -238,7 +238,8 @@ TEST(RecordedPlayTest, AReplayOpensTheDoorOfAHouseAndWalksIn) {
     ASSERT_EQ(door.status, 0) << door.output;
 
     Script script;
-    FaceAlongZ(script).Click(30, Centre).Hold("w", 90, 200);
+    // A tap below the centre falls on the door's lower cell, the one that holds the door.
+    FaceAlongZ(script).Click(30, {640, 600}).Hold("w", 90, 200);
     const Testing::CommandResult result = Replay(data.Path(), "plains", script.Text(320));
     ASSERT_EQ(result.status, 0) << result.output;
     const std::optional<Camera> camera = CameraOf(result.output);
