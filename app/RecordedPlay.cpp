@@ -122,6 +122,8 @@ void RecordedPlay::LogEnd(int playedFrames) const {
 void RecordedPlay::Finish(int playedFrames) {
     if (_recorder != nullptr) {
         _recorder->Finish(playedFrames);
+        Platform::Log::Info("[Recording] {} frames written to {}", playedFrames,
+                            _recorder->File().string());
     }
 }
 

@@ -20,6 +20,8 @@ public:
     // Opens the file; throws std::runtime_error naming it when it cannot be written.
     InputRecorder(std::filesystem::path file, std::uint32_t seed);
 
+    const std::filesystem::path& File() const { return _path; }
+
     // In the input stage, in place of Window::PumpEvents. `frame` counts the played frames
     // from 0, nullopt before the play begins.
     void Poll(Window& window, std::optional<int> frame);
