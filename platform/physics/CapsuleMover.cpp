@@ -20,6 +20,8 @@ constexpr double Tiny = 1e-7;
 constexpr double MinApproach = 0.01;
 // How far below the down pass's end the ground still counts as touched; the mover settles on it.
 constexpr double GroundProbe = 0.01;
+// How far below what it met at head height a lowered lift keeps the capsule's top.
+constexpr double HeadClearance = 1e-3;
 
 // The deepest overlap of the mover with anything solid, and which way pushes it out.
 class DeepestContact : public btCollisionWorld::ContactResultCallback {
@@ -67,18 +69,44 @@ CapsuleMover::CapsuleMover(btCollisionWorld& world, btCollisionObject& self,
       _stepOffset(settings.stepOffset) {}
 
 CollisionFlags CapsuleMover::Move(btVector3& position, const btVector3& motion) {
-    const bool stepping =
-        (motion.x() != 0 || motion.z() != 0) && motion.y() <= 0 && _stepOffset > 0;
-    if (stepping) {
-        const btVector3 start = position;
-        const CollisionFlags flags = Passes(position, motion, _stepOffset);
-        if (_highestContact - (start.y() - _bottom) <= _stepOffset) {
-            return flags;
+    const btVector3 flat(motion.x(), 0, motion.z());
+    const bool stepping = flat.length2() > 0 && motion.y() <= 0 && _stepOffset > 0;
+    Attempt best = Try(position, motion, stepping ? _stepOffset : 0);
+    if (stepping && (!best.valid || best.progress < flat.length() - Tiny)) {
+        // The lift can raise the head into a lintel that the unlifted move passes under, and a
+        // threshold below the lintel needs a lift that just clears it.
+        const double underHead = best.headroom;
+        Keep(best, Try(position, motion, 0));
+        if (underHead > 0 && underHead < _stepOffset) {
+            Keep(best, Try(position, motion, underHead));
         }
-        position = start;
-        _hits.clear();
     }
-    return Passes(position, motion, 0);
+    position = best.position;
+    _hits = std::move(best.hits);
+    return best.flags;
+}
+
+CapsuleMover::Attempt CapsuleMover::Try(const btVector3& start, const btVector3& motion,
+                                        double lift) {
+    _hits.clear();
+    Attempt attempt;
+    attempt.position = start;
+    attempt.flags = Passes(attempt.position, motion, lift);
+    attempt.valid = lift == 0 || _highestContact - (start.y() - _bottom) <= _stepOffset;
+    const btVector3 flat(motion.x(), 0, motion.z());
+    if (flat.length2() > 0) {
+        attempt.progress = (attempt.position - start).dot(flat) / flat.length();
+    }
+    attempt.headroom = _lowestOverhead - (start.y() + _bottom) - HeadClearance;
+    attempt.hits = std::move(_hits);
+    return attempt;
+}
+
+// Takes `other` when it got farther, or when `best` landed too high.
+void CapsuleMover::Keep(Attempt& best, Attempt&& other) {
+    if (other.valid && (!best.valid || other.progress > best.progress + Tiny)) {
+        best = std::move(other);
+    }
 }
 
 CollisionFlags CapsuleMover::Passes(btVector3& position, const btVector3& motion, double step) {
@@ -100,6 +128,9 @@ CollisionFlags CapsuleMover::Slide(btVector3& position, btVector3 motion, Pass p
     const btVector3 intended = motion;
     btVector3 firstPlane(0, 0, 0);
     _highestContact = -BT_LARGE_FLOAT;
+    if (pass == Pass::Side) {
+        _lowestOverhead = BT_LARGE_FLOAT;
+    }
     for (int i = 0; i < MaxSlides; ++i) {
         const double length = motion.length();
         if (length < Tiny) {
@@ -118,6 +149,9 @@ CollisionFlags CapsuleMover::Slide(btVector3& position, btVector3 motion, Pass p
         flags |= FlagOf(pass, normal);
         Record({hit->hit.collider, ToBullet(hit->hit.point), normal});
         _highestContact = std::max(_highestContact, static_cast<double>(hit->hit.point.y));
+        if (pass == Pass::Side && hit->hit.point.y > position.y()) {
+            _lowestOverhead = std::min(_lowestOverhead, static_cast<double>(hit->hit.point.y));
+        }
         if (pass == Pass::Side && normal.y() < _walkableNormalY && Upright(normal).length2() > 0) {
             normal = Upright(normal);
         }

@@ -38,8 +38,9 @@ public:
     void Recover(btVector3& position);
     // Moves `position` by `motion` in three passes: up (by the step offset too when moving
     // sideways without rising), sideways, then down again. A step that lands on something
-    // higher than the step offset above the capsule's bottom is undone and the move made
-    // without it.
+    // higher than the step offset above the capsule's bottom is undone. When the lifted move
+    // falls short, it is tried again without the lift, and with the lift lowered under what
+    // stopped the capsule's top; the move that got farthest stands.
     CollisionFlags Move(btVector3& position, const btVector3& motion);
 
     // The hits of the move in the order met, the first of each collider and surface direction.
@@ -48,6 +49,19 @@ public:
 private:
     enum class Pass { Up, Side, Down };
 
+    // One try at a move from the same start, its sideways pass lifted by `lift`.
+    struct Attempt {
+        btVector3 position;
+        CollisionFlags flags = CollisionFlags::None;
+        std::vector<Hit> hits;
+        double progress = 0;  // sideways, along the motion
+        // The highest lift under which the sideways pass passes what it met above the centre.
+        double headroom = 0;
+        bool valid = true;  // landed no higher than the step offset
+    };
+
+    Attempt Try(const btVector3& start, const btVector3& motion, double lift);
+    static void Keep(Attempt& best, Attempt&& other);
     CollisionFlags Passes(btVector3& position, const btVector3& motion, double step);
     // Upwards, the slide stops at the first hit. Sideways, steep surfaces count as upright
     // walls, so that edges are not climbed. Downwards, it stops on what it can stand on and
@@ -64,6 +78,7 @@ private:
     double _walkableNormalY;
     double _stepOffset;
     double _highestContact = 0;  // of the last slide
+    double _lowestOverhead = 0;  // above the centre, of the last sideways slide
     std::vector<Hit> _hits;
 };
 

@@ -182,10 +182,10 @@ float FirstPersonController::ReadInput() {
 glm::vec3 FirstPersonController::DesiredMove() const {
     const Platform::Transform& body = GetTransform();
     glm::vec3 desired = body.Forward() * m_Input.y + body.Right() * m_Input.x;
-    const auto ground =
-        Platform::PhysicsWorld::Of(GetEngine())
-            .SphereCast(body.Position(), m_CharacterController->Radius(), {0.0f, -1.0f, 0.0f},
-                        m_CharacterController->Height() * 0.5f);
+    const auto ground = Platform::PhysicsWorld::Of(GetEngine())
+                            .SphereCast(body.Position() + m_CharacterController->Center(),
+                                        m_CharacterController->Radius(), {0.0f, -1.0f, 0.0f},
+                                        m_CharacterController->Height() * 0.5f);
     if (ground) {
         desired = ProjectOnPlane(desired, ground->normal);
     }

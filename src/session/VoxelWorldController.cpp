@@ -249,7 +249,8 @@ glm::vec3 VoxelWorldController::RoomAbove(const glm::vec3& position) {
         return position;
     }
     const float halfHeight = body->Height() / 2;
-    const auto blocked = [&](const glm::vec3& centre) {
+    const auto blocked = [&](const glm::vec3& origin) {
+        const glm::vec3 centre = origin + body->Center();
         const int x = static_cast<int>(std::floor(centre.x));
         const int z = static_cast<int>(std::floor(centre.z));
         const int top = static_cast<int>(std::floor(centre.y + halfHeight));
@@ -261,7 +262,7 @@ glm::vec3 VoxelWorldController::RoomAbove(const glm::vec3& position) {
         return false;
     };
     glm::vec3 local = GetTransform().InverseTransformPoint(position);
-    while (local.y - halfHeight < world->WorldVisibleSizeY() && blocked(local)) {
+    while (local.y + body->Center().y - halfHeight < world->WorldVisibleSizeY() && blocked(local)) {
         local.y += 1;
     }
     return GetTransform().TransformPoint(local);

@@ -72,8 +72,14 @@ struct Change {
     BlockType after;
 };
 
+// Open air: empty, or the empty sky above the ground.
+bool IsEmpty(BlockType type) {
+    return type == BlockType::Air || type == BlockType::Height;
+}
+
 // The cells whose block type differs; the light bytes are left out, an edit relights its
-// neighbours.
+// neighbours, and so is open air turning into open sky or back, where the relit columns' tops
+// moved.
 std::vector<Change> TypeChanges(const SavedWorld& before, const SavedWorld& after) {
     std::vector<Change> changes;
     const VoxelEngine::WorldFileHeader& size = before.size;
@@ -81,8 +87,10 @@ std::vector<Change> TypeChanges(const SavedWorld& before, const SavedWorld& afte
         for (int y = 0; y < size.sizeY; ++y) {
             for (int x = 0; x < size.sizeX; ++x) {
                 const glm::ivec3 cell(x, y, z);
-                if (before.TypeAt(cell) != after.TypeAt(cell)) {
-                    changes.push_back({cell, before.TypeAt(cell), after.TypeAt(cell)});
+                const BlockType was = before.TypeAt(cell);
+                const BlockType is = after.TypeAt(cell);
+                if (was != is && !(IsEmpty(was) && IsEmpty(is))) {
+                    changes.push_back({cell, was, is});
                 }
             }
         }
@@ -98,11 +106,6 @@ std::string Describe(const std::vector<Change>& changes) {
                         VoxelEngine::BlockTypeName(c.before), VoxelEngine::BlockTypeName(c.after));
     }
     return text;
-}
-
-// Open air: empty, or the empty sky above the ground.
-bool IsEmpty(BlockType type) {
-    return type == BlockType::Air || type == BlockType::Height;
 }
 
 // How far along the spawn's view the cell's centre lies, and how far to the side.

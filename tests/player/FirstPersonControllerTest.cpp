@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/trigonometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -183,6 +186,23 @@ TEST_F(FirstPersonControllerTest, HoldingJumpRisesLongerUpToTheMaximumTime) {
     EXPECT_GT(held, tap + 0.5f);
     // Past the 0.25 seconds (four frames), holding gives nothing more.
     EXPECT_NEAR(longer, held, 0.05f);
+}
+
+// On a floor tilted by 20 degrees the walk follows the slope, so less of it goes sideways;
+// the ground below is found from the capsule's centre, wherever the body's origin lies.
+TEST_F(FirstPersonControllerTest, OnASlopeTheWalkFollowsItWhereverTheOriginLies) {
+    engine.Find("Floor")->GetTransform().SetRotation(Platform::EulerRotation({-20, 0, 0}));
+    auto* body = player->GetComponent<Platform::CharacterController>();
+    for (const float centre : {0.0f, -0.4f}) {
+        SCOPED_TRACE(centre);
+        body->SetCenter({0, centre, 0});
+        player->GetTransform().SetPosition({0, 1.5f - centre, 0});
+        engine.RunFrames(16, Frame);
+        engine.Input().SetAxis("Vertical", 1);
+        engine.RunFrames(2, Frame);
+        EXPECT_NEAR(controller->MoveDirection().z, 4.0f * std::cos(glm::radians(20.0f)), 0.01f);
+        engine.Input().SetAxis("Vertical", 0);
+    }
 }
 
 TEST_F(FirstPersonControllerTest, OverWaterTheStepsAndTheLandingSplash) {

@@ -1,116 +1,30 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 #include <string>
-#include <thread>
 
-#include "assets/AssetBundleCache.h"
-#include "assets/RegisterAssetDecoders.h"
-#include "catalogue/CatalogueAssetLoader.h"
-#include "catalogue/WorldSelectionList.h"
 #include "common/MessageBroadcaster.h"
 #include "common/Messages.h"
-#include "content/BuiltContent.h"
-#include "platform/assets/AssetBundle.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
-#include "platform/device/DeviceInfo.h"
-#include "platform/device/NativeClassRegistry.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/render/Camera.h"
 #include "player/CharacterSkills.h"
 #include "render/TwoState3DModel.h"
-#include "scenes/GameComponents.h"
-#include "services/PluginAndroid.h"
 #include "session/VoxelWorldController.h"
-#include "ui/UiAssetLoader.h"
+#include "session/WorldSceneFixture.h"
 #include "voxel/BlockTypes.h"
-#include "voxel/ScopedDataFolder.h"
 #include "voxel/World.h"
 #include "voxel/WorldData.h"
 
 namespace VoxelGame {
 namespace {
 
-using ZivGames::AssetBundleSystem::AssetBundleCache;
-
-constexpr const char* WorldBundle = "voxelplayerworldembedded_v1";
-constexpr const char* SceneBundle = "tarrowindscenes";
-
-// The built bundles cached, every component kind of the world scene registered and the packed
-// catalogue world "harbour" chosen, as the catalogue leaves them before opening the scene.
-class WorldSceneTest : public testing::Test {
-protected:
-    WorldSceneTest() {
-        Platform::DeviceInfo device;
-        device.ProcessorCount = 8;
-        device.SystemMemorySize = 8192;
-        Platform::DeviceInfo::Supply(device);
-        Platform::NativeClassRegistry::Register(
-            CrashClassName(),
-            {{"log", [](const Platform::NativeArguments&) { return Platform::NativeValue{}; }}});
-        RegisterGameComponents(engine.Registry());
-        ZivGames::AssetBundleSystem::RegisterAssetDecoders();
-        RegisterUiAssetDecoders();
-        RegisterCatalogueAssetDecoders();
-        for (const char* bundle : {WorldBundle, SceneBundle}) {
-            AssetBundleCache::CacheAssetBundle(
-                bundle, Platform::AssetBundle::LoadFromFile(Testing::EmbeddedBundleFile(bundle)));
-        }
-    }
-    ~WorldSceneTest() override {
-        for (const char* bundle : {WorldBundle, SceneBundle}) {
-            AssetBundleCache::UnloadAssetBundle(bundle);
-        }
-        VoxelEngine::BaseWorldController::SetVoxelPlayerData(std::nullopt);
-        Platform::NativeClassRegistry::Unregister(CrashClassName());
-        Platform::DeviceInfo::Reset();
-    }
-
-    void ChooseWorld(const std::string& worldId) {
-        const auto catalogue = engine.Assets().Find<WorldSelectionList>("WorldSelectionList");
-        ASSERT_NE(catalogue, nullptr);
-        WorldSelectionConfig* config = catalogue->FindWorld(worldId);
-        ASSERT_NE(config, nullptr) << "no catalogue world " << worldId;
-        VoxelEngine::BaseWorldController::SetVoxelPlayerData(*config);
-    }
-
-    // Runs frames until the session has built the world.
-    bool WaitForWorld(VoxelWorldController& session) {
-        // The save file is read on a worker thread, which a busy machine may start late.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-        while (!session.FinishedWorldLoad() && std::chrono::steady_clock::now() < deadline) {
-            engine.RunFrame(1.0f / 30);
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-        return session.FinishedWorldLoad();
-    }
-
-    // The harbour's world scene once its world has loaded; null, with a failure, otherwise.
-    VoxelWorldController* OpenHarbour() {
-        ChooseWorld("harbour");
-        engine.Scenes().LoadScene("TarrowindPlayer");
-        auto* session = engine.FindObjectOfType<VoxelWorldController>();
-        if (session == nullptr || !WaitForWorld(*session)) {
-            ADD_FAILURE() << "the harbour's world did not load";
-            return nullptr;
-        }
-        return session;
-    }
-
-    static std::string CrashClassName() {
-        return ZivGames::NativePlugins::PluginAndroid::JavaPackageName() +
-               ".CrashlyticsPluginBridgeInterface";
-    }
-
-    VoxelEngine::ScopedDataFolder folder;
-    Platform::LogCapture log;
-    Platform::Engine engine;
-};
+class WorldSceneTest : public WorldSceneFixture {};
 
 TEST_F(WorldSceneTest, ThePackedSceneLoadsTheChosenWorldAndHandsItOver) {
     ChooseWorld("harbour");
@@ -210,7 +124,8 @@ TEST_F(WorldSceneTest, ARespawnIntoBlocksLiftsThePlayerOntoThem) {
     player.SetPosition({spawn.x, -1.0f, spawn.z});
     engine.RunFrames(90, 1.0f / 30);
 
-    const float foot = player.Position().y - 0.9f;
+    const auto& body = *player.Object().GetComponent<Platform::CharacterController>();
+    const float foot = player.Position().y + body.Center().y - body.Height() / 2;
     EXPECT_GT(foot, top + 1.0f - 0.01f);
     EXPECT_LT(foot, top + 1.2f);
     EXPECT_FLOAT_EQ(player.Position().x, spawn.x);

@@ -189,6 +189,51 @@ TEST_F(MoverTest, ClimbsOnlyStepsWithinItsStepOffset) {
     }
 }
 
+// A wall at x = 8 with openings: the step's lift must not keep the head in the lintel.
+TEST_F(MoverTest, PassesOpeningsTwoBlocksHighButNoWallItCannotStepOver) {
+    Testing::Fill(world, {8, 2, 0}, {8, 7, 23}, BlockType::Stone);
+    Testing::Fill(world, {8, 2, 4}, {8, 3, 4}, BlockType::Air);
+    // A half-block threshold under a lintel two blocks above it.
+    Testing::Fill(world, {8, 2, 10}, {8, 2, 10}, BlockType::HalfBottomBrick);
+    Testing::Fill(world, {8, 3, 10}, {8, 3, 10}, BlockType::Air);
+    Testing::Fill(world, {8, 4, 10}, {8, 4, 10}, BlockType::HalfTopBrick);
+    Testing::Fill(world, {8, 2, 16}, {8, 2, 16}, BlockType::Air);
+    Testing::Fill(world, {8, 3, 20}, {8, 7, 20}, BlockType::Air);
+    Build();
+    struct Case {
+        const char* name;
+        float z;
+        float stepOffset;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"two high", 4.5f, 0.3f, true},
+        {"two high, lifted higher than the head's room", 4.5f, 0.6f, true},
+        {"two high over a half-block threshold", 10.5f, 0.6f, true},
+        {"a threshold higher than the step offset", 10.5f, 0.3f, false},
+        {"one high", 16.5f, 0.6f, false},
+        {"a one-block wall, open above", 20.5f, 0.6f, false},
+    };
+    const float radius = 0.3f;
+    mover->SetRadius(radius);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mover->SetStepOffset(c.stepOffset);
+        PlaceFoot(*mover, {5.5f, floorTop + Skin, c.z});
+        Walk({0, 0, 0}, 0.1f);
+        Walk({2, 0, 0}, 3.0f);
+        const glm::vec3 position = mover->GetTransform().Position();
+        if (c.passes) {
+            EXPECT_GT(position.x, 10.5f);
+        } else {
+            EXPECT_NEAR(position.x, 8 - radius - Skin, Tolerance);
+        }
+        EXPECT_NEAR(position.z, c.z, Tolerance);
+        EXPECT_NEAR(Foot(*mover), floorTop + Skin, Tolerance);
+        EXPECT_TRUE(mover->IsGrounded());
+    }
+}
+
 TEST_F(MoverTest, FlagsNameTheSidesAMoveHit) {
     Testing::Fill(world, {10, 2, 0}, {10, 4, 23}, BlockType::Stone);
     Testing::Fill(world, {14, 4, 0}, {16, 4, 23}, BlockType::Stone);
