@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ShaderGlobals.h"
 #include "voxel/BlockTypes.h"
 #include "voxel/WorldData.h"
 
@@ -17,6 +18,10 @@ namespace {
 
 // The values of the sky shader.
 constexpr std::array<const char*, 3> SkyColors = {"_TopColor", "_HorizonColor", "_BottomColor"};
+// The same colours as the fog reads them, in the order of SkyColors.
+constexpr std::array<const char*, 3> FogSkyColors = {"_SkyTopColor", "_SkyHorizonColor",
+                                                     "_SkyBottomColor"};
+constexpr const char* FogSkyKeyword = "FOG_SKY";
 
 }  // namespace
 
@@ -35,6 +40,13 @@ void Skydome::CopySkyMaterial(const Platform::Material& sky, Platform::Material&
     }
 }
 
+void Skydome::ShareWithFog(const Platform::Material& sky) {
+    for (std::size_t i = 0; i < SkyColors.size(); ++i) {
+        Platform::ShaderGlobals::SetGlobalColor(FogSkyColors[i], sky.GetColor(SkyColors[i]));
+    }
+    Platform::ShaderGlobals::EnableKeyword(FogSkyKeyword);
+}
+
 void Skydome::VisitFields(Platform::FieldVisitor& visitor) {
     visitor.Field("_camera", _camera);
     visitor.Field("_meshRenderer", _meshRenderer);
@@ -43,6 +55,12 @@ void Skydome::VisitFields(Platform::FieldVisitor& visitor) {
 
 void Skydome::OnStart() {
     StartTask(TakeWorldMaterial());
+}
+
+void Skydome::OnDestroy() {
+    if (_sharesFog) {
+        Platform::ShaderGlobals::DisableKeyword(FogSkyKeyword);
+    }
 }
 
 void Skydome::OnLateUpdate() {
@@ -68,6 +86,8 @@ void Skydome::ApplyWorldMaterial() {
         return;
     }
     CopySkyMaterial(*sky, *_meshRenderer->GetMaterial());
+    ShareWithFog(*_meshRenderer->GetMaterial());
+    _sharesFog = true;
 }
 
 }  // namespace VoxelEngine

@@ -5,12 +5,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -19,7 +21,10 @@
 #include "DesktopUser.h"
 #include "WindowedGame.h"
 #include "platform/input/XvfbDisplay.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/io/Png.h"
 #include "platform/io/TempFolder.h"
+#include "ui/CaptureScreenshot.h"
 #include "voxel/BlockRules.h"
 #include "voxel/BlockType.h"
 #include "voxel/WorldFileFormat.h"
@@ -210,6 +215,22 @@ TEST_F(NewPlayerRunTest, WalksPlacesAndRemovesABlockAndFindsBothEditsInTheNextRu
     EXPECT_EQ(third.find("[Voxel] World Created From Seed in: "), std::string::npos) << third;
     const SavedWorld s2 = Save();
     EXPECT_TRUE(TypeChanges(s1, s2).empty()) << Describe(TypeChanges(s1, s2));
+}
+
+// P in the window: the picture of the view, at the window's size, numbered 0 in the data folder.
+TEST_F(NewPlayerRunTest, PSavesThePictureOfTheViewIntoTheDataFolder) {
+    Play([](DesktopUser& user) {
+        user.HoldKey("p", 100ms);
+        std::this_thread::sleep_for(1000ms);
+    });
+    const std::string day = VoxelGame::CaptureScreenshot::ShortDate(std::time(nullptr));
+    const fs::path picture = _data / "data" / ("Scale_Screen_" + day + "_0.png");
+    ASSERT_TRUE(fs::exists(picture)) << picture;
+    const auto bytes = Platform::ReadFileBytes(picture);
+    ASSERT_TRUE(bytes);
+    const Platform::Image image = Platform::ReadPng(*bytes);
+    EXPECT_EQ(image.Width, 320);
+    EXPECT_EQ(image.Height, 240);
 }
 
 }  // namespace

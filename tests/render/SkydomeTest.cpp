@@ -5,6 +5,7 @@
 #include "platform/core/Template.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ShaderGlobals.h"
 #include "render/PerformanceManagerComponents.h"
 #include "render/Skydome.h"
 #include "voxel/BlockTypes.h"
@@ -26,6 +27,7 @@ constexpr const char* SceneJson = R"({"name": "Scene", "children": [
 class SkydomeTest : public testing::Test {
 protected:
     SkydomeTest() {
+        Platform::ShaderGlobals::Reset();
         engine.Registry().Register<Platform::MeshRenderer>();
         RegisterPerformanceManagerComponents(engine.Registry());
         sky = std::make_shared<Platform::Material>("Sky", "Skydome");
@@ -45,7 +47,10 @@ protected:
         dome = &scene.GetTransform().Find("Dome")->Object();
         renderer = dome->GetComponent<Platform::MeshRenderer>();
     }
-    ~SkydomeTest() override { BlockTypes::SetWorldDataSource({}); }
+    ~SkydomeTest() override {
+        BlockTypes::SetWorldDataSource({});
+        Platform::ShaderGlobals::Reset();
+    }
 
     Platform::Engine engine;
     std::shared_ptr<Platform::Material> sky;
@@ -70,10 +75,25 @@ TEST_F(SkydomeTest, TakesTheWorldsSkyMaterialOneFrameAfterItStarts) {
     EXPECT_FALSE(material.IsKeywordEnabled("OLD"));
 }
 
+TEST_F(SkydomeTest, TheFogTakesTheSkysColoursWhileTheDomeLives) {
+    engine.RunFrames(2, 0.02f);
+    EXPECT_TRUE(Platform::ShaderGlobals::IsKeywordEnabled("FOG_SKY"));
+    EXPECT_EQ(Platform::ShaderGlobals::GetGlobalColor("_SkyTopColor"), sky->GetColor("_TopColor"));
+    EXPECT_EQ(Platform::ShaderGlobals::GetGlobalColor("_SkyHorizonColor"),
+              sky->GetColor("_HorizonColor"));
+    EXPECT_EQ(Platform::ShaderGlobals::GetGlobalColor("_SkyBottomColor"),
+              sky->GetColor("_BottomColor"));
+
+    engine.Destroy(*dome);
+    engine.RunFrame(0.02f);
+    EXPECT_FALSE(Platform::ShaderGlobals::IsKeywordEnabled("FOG_SKY")) << "a flat fog again";
+}
+
 TEST_F(SkydomeTest, AWorldWithoutASkyMaterialLeavesTheDomesOwn) {
     world = LoadWorldData("Bare", "{}", engine.Assets());
     engine.RunFrames(2, 0.02f);
     EXPECT_EQ(renderer->GetMaterial()->ShaderName(), "Model");
+    EXPECT_FALSE(Platform::ShaderGlobals::IsKeywordEnabled("FOG_SKY"));
 }
 
 TEST_F(SkydomeTest, SitsAtTheCameraRaisedByItsOffsetAfterEveryFrame) {

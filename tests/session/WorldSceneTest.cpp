@@ -1,3 +1,5 @@
+#include "session/WorldSceneTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,15 +18,12 @@
 #include "player/CharacterSkills.h"
 #include "render/TwoState3DModel.h"
 #include "session/VoxelWorldController.h"
-#include "session/WorldSceneFixture.h"
 #include "voxel/BlockTypes.h"
 #include "voxel/World.h"
 #include "voxel/WorldData.h"
 
 namespace VoxelGame {
 namespace {
-
-class WorldSceneTest : public WorldSceneFixture {};
 
 TEST_F(WorldSceneTest, ThePackedSceneLoadsTheChosenWorldAndHandsItOver) {
     ChooseWorld("harbour");
@@ -65,28 +64,11 @@ TEST_F(WorldSceneTest, ATapPlacesADoorAndATapOnItOpensIt) {
     VoxelWorldController* session = OpenHarbour();
     ASSERT_NE(session, nullptr);
     auto* skills = engine.FindObjectOfType<Character::CharacterSkills>();
-    Platform::Camera* camera = Platform::Camera::Main();
-    ASSERT_TRUE(skills && camera);
-    camera->SetPixelSize(1000, 1000);
+    ASSERT_NE(skills, nullptr);
     VoxelEngine::World& world = *session->GetWorld();
-    const glm::vec3 eye = camera->GetTransform().Position();
-    // A cleared patch of ground three cells ahead.
-    const VoxelEngine::Vector3i ground(int(eye.x) + 3, int(eye.y) - 3, int(eye.z));
-    for (int x = ground.x - 2; x <= ground.x + 2; ++x) {
-        for (int z = ground.z - 2; z <= ground.z + 2; ++z) {
-            world(x, ground.y, z).SetType(VoxelEngine::BlockType::Stone);
-            for (int y = ground.y + 1; y <= ground.y + 4; ++y) {
-                world(x, y, z).SetType(VoxelEngine::BlockType::Air);
-            }
-            world.RefreshChunkMesh(&world(x, ground.y, z), nullptr);
-        }
-    }
-    engine.RunFrames(5, 1.0f / 30);
+    const VoxelEngine::Vector3i ground = ClearGroundAhead(world);
     const auto tapAt = [&](const glm::vec3& point) {
-        const glm::vec3 forward = glm::normalize(point - camera->GetTransform().Position());
-        const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
-        camera->GetTransform().SetRotation(
-            glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward)));
+        LookAt(point);
         skills->CreateBlockCallback({500, 500});
     };
     Ziv::Broadcaster::MessageBroadcaster::Instance().BroadcastMessage(

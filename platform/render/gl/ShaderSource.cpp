@@ -56,17 +56,41 @@ void main() {
 }
 )";
 
+// The sky's colour in a direction: from the horizon up to the top, and down to the bottom.
+constexpr std::string_view SkyGradient = R"(
+vec3 SkyColor(vec3 direction, vec4 top, vec4 horizon, vec4 bottom) {
+    float up = normalize(direction).y;
+    vec4 color = up >= 0.0 ? mix(horizon, top, sqrt(up)) : mix(horizon, bottom, sqrt(-up));
+    return color.rgb;
+}
+)";
+
 // Linear fog over the last units before the far plane, shared by the world's fragment shaders.
+// With FOG_SKY it takes the colour of the sky behind the fragment, so the world fades into it.
 constexpr std::string_view FogFragment = R"(
 in vec3 vOffset;
 uniform float _fogNearClipPlane;
 uniform float _fogDeltaClipPlane;
 uniform vec4 _FogColor;
+uniform float _Curvature;
+uniform vec4 _SkyTopColor;
+uniform vec4 _SkyHorizonColor;
+uniform vec4 _SkyBottomColor;
+
+vec3 FogColor() {
+#ifdef FOG_SKY
+    // The direction the fragment is seen in: on the bent world, as the vertex stage drew it.
+    vec3 seen = vec3(vOffset.x, vOffset.y - _Curvature * dot(vOffset.xz, vOffset.xz), vOffset.z);
+    return SkyColor(seen, _SkyTopColor, _SkyHorizonColor, _SkyBottomColor);
+#else
+    return _FogColor.rgb;
+#endif
+}
 
 vec3 ApplyFog(vec3 color) {
 #ifdef FOG_ON
     float amount = clamp((length(vOffset) - _fogNearClipPlane) / max(_fogDeltaClipPlane, 1e-4), 0.0, 1.0);
-    return mix(color, _FogColor.rgb, amount);
+    return mix(color, FogColor(), amount);
 #else
     return color;
 #endif
@@ -187,17 +211,16 @@ uniform vec4 _TopColor;
 uniform vec4 _HorizonColor;
 uniform vec4 _BottomColor;
 void main() {
-    float up = normalize(vDirection).y;
-    vec4 color = up >= 0.0 ? mix(_HorizonColor, _TopColor, sqrt(up))
-                           : mix(_HorizonColor, _BottomColor, sqrt(-up));
-    fragColor = vec4(color.rgb, 1.0);
+    fragColor = vec4(SkyColor(vDirection, _TopColor, _HorizonColor, _BottomColor), 1.0);
 }
 )";
 
 const std::string WorldVertex = std::string(WorldVertexBody) + std::string(PlainVertexMain);
 const std::string QuadWorldVertex = std::string(WorldVertexBody) + std::string(QuadVertexMain);
-const std::string FoggedVoxelFragment = std::string(FogFragment) + std::string(VoxelFragment);
-const std::string FoggedModelFragment = std::string(FogFragment) + std::string(ModelFragment);
+const std::string Fog = std::string(SkyGradient) + std::string(FogFragment);
+const std::string FoggedVoxelFragment = Fog + std::string(VoxelFragment);
+const std::string FoggedModelFragment = Fog + std::string(ModelFragment);
+const std::string SkyDomeFragment = std::string(SkyGradient) + std::string(SkyFragment);
 
 // A shader of the world: draws plain and quad meshes.
 ShaderSource World(std::string_view name, std::string_view variant, std::string_view fragment,
@@ -217,7 +240,7 @@ const std::array<ShaderSource, 11> Sources = {{
     World("Shadow", "SHADER_SHADOW", FoggedModelFragment, RenderQueue::Transparent),
     World("EnergyField", "SHADER_ENERGY_FIELD", FoggedModelFragment, RenderQueue::Transparent),
     World("Highlight", "", HighlightFragment, RenderQueue::Transparent, true),
-    {"Skydome", "", SkyVertex, SkyFragment, RenderQueue::Opaque},
+    {"Skydome", "", SkyVertex, SkyDomeFragment, RenderQueue::Opaque},
 }};
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace Platform::GL {
 namespace {
 
 // The global keywords the world shaders read.
-constexpr std::string_view GlobalKeywords[] = {"FOG_ON", "VOXEL_BORDER"};
+constexpr std::string_view GlobalKeywords[] = {"FOG_ON", "FOG_SKY", "VOXEL_BORDER"};
 
 // Materials a frame did not use stay known for this many frames.
 constexpr unsigned KeepFrames = 120;
