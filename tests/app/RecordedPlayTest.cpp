@@ -194,6 +194,17 @@ public:
         file.put(static_cast<char>(type));
     }
 
+    // Every cell from `low` to `high` (x, y and z).
+    void Fill(glm::ivec3 low, glm::ivec3 high, BlockType type) {
+        for (int x = low.x; x <= high.x; ++x) {
+            for (int y = low.y; y <= high.y; ++y) {
+                for (int z = low.z; z <= high.z; ++z) {
+                    Set({x, y, z}, type);
+                }
+            }
+        }
+    }
+
     // Stone walls from `low` to `high` (x and z), `height` cells high on the floor `low.y`,
     // and a roof over them.
     void BuildHouse(glm::ivec3 low, glm::ivec3 high, int height) {
@@ -214,12 +225,12 @@ private:
 };
 
 // The plains: grass at y = 5 under the spawn column (96.5, 96.5), the player looking along the
-// heading of 45 degrees.
+// heading of 45 degrees. Trees stand where the seed puts them: the tests clear the cells they
+// need.
 constexpr glm::ivec3 PlainsSize{192, 32, 192};
 
 fs::path PlainsSave(const fs::path& data) {
-    const auto made = Testing::RunTarrowind(
-        fmt::format("--data-dir {} play --headless --frames 0 --world plains", data.string()));
+    const auto made = Replay(data, "plains", Script().Text(1));
     EXPECT_EQ(made.status, 0) << made.output;
     return SaveFile(data, "plains");
 }
@@ -230,6 +241,7 @@ TEST(RecordedPlayTest, AReplayOpensTheDoorOfAHouseAndWalksIn) {
     const Platform::TempFolder data;
     const fs::path save = PlainsSave(data.Path());
     SavedCells cells(save, PlainsSize);
+    cells.Fill({94, 6, 95}, {98, 12, 98}, BlockType::Air);  // the way there
     cells.BuildHouse({94, 6, 99}, {98, 6, 103}, 3);
     cells.Set({96, 6, 99}, BlockType::Air);
     cells.Set({96, 7, 99}, BlockType::Air);
@@ -256,11 +268,8 @@ TEST(RecordedPlayTest, AReplayOpensTheDoorOfAHouseAndWalksIn) {
 TEST(RecordedPlayTest, AReplayWadesIntoShallowWaterAndItsStepsSoundLikeWater) {
     const Platform::TempFolder data;
     SavedCells cells(PlainsSave(data.Path()), PlainsSize);
-    for (int x = 94; x <= 98; ++x) {
-        for (int z = 98; z <= 104; ++z) {
-            cells.Set({x, 5, z}, BlockType::Water);
-        }
-    }
+    cells.Fill({94, 6, 95}, {98, 12, 105}, BlockType::Air);
+    cells.Fill({94, 5, 98}, {98, 5, 104}, BlockType::Water);
     Script script;
     FaceAlongZ(script).Hold("w", 30, 60).At(120, "key down space").At(122, "key up space");
     const Testing::CommandResult result = Replay(data.Path(), "plains", script.Text(240));
