@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <vector>
 
 #include "DefaultBlockList.h"
+#include "RecordedPlay.h"
 #include "assets/RegisterAssetDecoders.h"
 #include "catalogue/CatalogueAssetLoader.h"
 #include "catalogue/WorldSelectionList.h"
@@ -20,6 +22,7 @@
 #include "services/LocalizationAssetLoader.h"
 #include "services/PluginAndroid.h"
 #include "session/BaseWorldController.h"
+#include "session/VoxelWorldController.h"
 #include "ui/UiAssetLoader.h"
 #include "voxel/WorldData.h"
 #include "voxel/WorldSaveFileController.h"
@@ -37,6 +40,8 @@ constexpr const char* WorldScene = "TarrowindPlayer";
 // swap does not wait for the display.
 constexpr int TargetFrameRate = 60;
 constexpr float HeadlessFrame = 1.0f / TargetFrameRate;
+// Ten minutes of headless frames: a world that takes longer never loads.
+constexpr int LoadingFrameLimit = 36000;
 
 }  // namespace
 
@@ -54,8 +59,15 @@ GameHost::GameHost(const GameOptions& options)
     OpenBuiltinBundle(SceneBundle);
     // An unknown world, or one open in another process, fails before any window or sound opens.
     LockWorld(CatalogueWorld());
+    if (options.replay) {
+        _recordedPlay = std::make_unique<RecordedPlay>(*options.replay);
+    } else if (!options.recordFile.empty()) {
+        _recordedPlay = std::make_unique<RecordedPlay>(options.recordFile);
+    }
     if (!_headless) {
         StartWindow(options);
+    } else if (_recordedPlay != nullptr) {
+        StartWindowlessInput();
     }
     Platform::AudioSystem::Start(_headless ? Platform::AudioSystem::Kind::Null
                                            : Platform::AudioSystem::Kind::OpenAl);
@@ -82,6 +94,14 @@ void GameHost::StartWindow(const GameOptions& options) {
         Platform::FramePacer::RateFor(_window->Vsync(), _window->RefreshRate(), TargetFrameRate);
     _pacer.SetFrameRate(pace);
     Platform::Log::Info("[Window] frames paced to {} a second", pace);
+}
+
+// The window's events and the keyboard and mouse binding without a window, for a replay.
+void GameHost::StartWindowlessInput() {
+    _windowlessEvents =
+        std::make_unique<Platform::WindowEvents>(_engine, _keyboard, _ui.Pointers());
+    _windowlessEvents->SetMouseAsTouch(true);  // as the window's
+    _binding = std::make_unique<Platform::DesktopBinding>(_settings);
 }
 
 VoxelGame::WorldSelectionConfig GameHost::CatalogueWorld() {
@@ -111,25 +131,60 @@ void GameHost::OpenWorld() {
 }
 
 void GameHost::PollInput() {
-    if (_window != nullptr) {
+    if (_leaving) {
+        return;
+    }
+    if (_recordedPlay != nullptr) {
+        _recordedPlay->Poll(_window.get(), *Events(), PlayedFrame());
+    } else if (_window != nullptr) {
         _window->PumpEvents();
-        _ui.SetScreenSize(_window->PixelSize());
+    }
+    if (Platform::WindowEvents* events = Events()) {
+        _ui.SetScreenSize(events->PixelSize());
     }
     _ui.Update();
     if (_binding != nullptr) {
-        _binding->Update(_engine.Input(), _keyboard, _window->Events().Mouse());
+        _binding->Update(_engine.Input(), _keyboard, Events()->Mouse());
     }
 }
 
-bool GameHost::ShouldQuit() const {
-    return _window != nullptr && _window->QuitRequested();
+Platform::WindowEvents* GameHost::Events() {
+    return _window != nullptr ? &_window->Events() : _windowlessEvents.get();
+}
+
+// The frame being played, counted from the first frame of the loaded world.
+std::optional<int> GameHost::PlayedFrame() const {
+    return _playing ? std::optional(_playedFrames) : std::nullopt;
+}
+
+bool GameHost::WorldPlayable() const {
+    const auto* session = _engine.FindObjectOfType<VoxelGame::VoxelWorldController>();
+    return session != nullptr && session->FinishedWorldLoad();
+}
+
+bool GameHost::PlayEnded(int frames) const {
+    const std::optional<int> replayed =
+        _recordedPlay != nullptr ? _recordedPlay->ReplayFrames() : std::nullopt;
+    return _playing &&
+           ((frames >= 0 && _playedFrames >= frames) || (replayed && _playedFrames >= *replayed));
+}
+
+bool GameHost::ShouldQuit() {
+    const Platform::WindowEvents* events = Events();
+    return events != nullptr && events->QuitRequested();
 }
 
 void GameHost::Run(int frames) {
     Clock::time_point last = Clock::now();
-    for (int frame = 0; frames < 0 || frame < frames; ++frame) {
-        if (ShouldQuit()) {
+    int loadingFrames = 0;
+    while (!ShouldQuit()) {
+        _playing = _playing || WorldPlayable();
+        if (PlayEnded(frames)) {
             break;
+        }
+        if (!_playing && _headless && ++loadingFrames > LoadingFrameLimit) {
+            throw std::runtime_error(
+                fmt::format("the world did not load in {} frames", LoadingFrameLimit));
         }
         float delta = HeadlessFrame;
         if (!_headless) {
@@ -137,16 +192,27 @@ void GameHost::Run(int frames) {
             delta = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        if (_recordedPlay != nullptr) {
+            delta = _recordedPlay->FrameTime(PlayedFrame(), delta);
+        }
         _engine.RunFrame(delta);
+        _playedFrames += _playing ? 1 : 0;
         if (_window != nullptr) {
             _window->SwapBuffers();
             _pacer.EndFrame();
         }
     }
+    if (_recordedPlay != nullptr) {
+        _recordedPlay->LogEnd(_playedFrames);
+    }
     LeaveScenes();
+    if (_recordedPlay != nullptr) {
+        _recordedPlay->Finish(_playedFrames);
+    }
 }
 
 void GameHost::LeaveScenes() {
+    _leaving = true;
     for (Platform::Scene* scene : _engine.Scenes().LoadedScenes()) {
         _engine.Scenes().UnloadScene(*scene);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FramePacer.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/input/InputRecording.h"
 #include "platform/input/Keyboard.h"
 #include "platform/ui/UiSystem.h"
 
@@ -16,6 +18,7 @@ namespace Platform {
 class DesktopBinding;
 class Touches;
 class Window;
+class WindowEvents;
 namespace GL {
 class SceneRenderer;
 class WindowTarget;
@@ -28,6 +31,8 @@ class WorldSelectionConfig;
 
 namespace Tarrowind {
 
+class RecordedPlay;
+
 struct GameOptions {
     glm::ivec2 size{1280, 720};
     bool fullscreen = false;
@@ -35,6 +40,10 @@ struct GameOptions {
     bool headless = false;
     // The catalogue world to open (empty: the first).
     std::string worldId;
+    // Recorded play: the window's input is recorded into this file (needs a window), or the
+    // recording is played back in place of it (headless or in a window).
+    std::filesystem::path recordFile;
+    std::optional<Platform::InputRecording> replay;
 };
 
 // The running game: an engine with every component kind of the game, the built-in bundles, and
@@ -45,7 +54,7 @@ public:
     // Throws ContentError when the built-in bundles are missing or the catalogue has no such
     // world, WorldInUseError when another process has the world open (both before any window
     // or sound opens), Platform::NoDisplayError when there is no display, std::runtime_error
-    // when no window opens.
+    // when no window opens or the recording cannot be written.
     explicit GameHost(const GameOptions& options);
     ~GameHost();
     GameHost(const GameHost&) = delete;
@@ -55,8 +64,10 @@ public:
 
     // Opens the world scene for the options' catalogue world.
     void OpenWorld();
-    // Runs frames until the window closes, or `frames` frames when it is 0 or more, then leaves
-    // the world scene, which saves the world.
+    // Runs frames until the window closes, a replay ends, or `frames` frames are played when
+    // it is 0 or more, then leaves the world scene, which saves the world, and writes the
+    // recording. Played frames count from the first one of the loaded world. A headless run
+    // throws std::runtime_error when the world does not load.
     void Run(int frames);
 
 private:
@@ -65,8 +76,13 @@ private:
     // Throws WorldInUseError when another process holds the world's save.
     void LockWorld(VoxelGame::WorldSelectionConfig config);
     void StartWindow(const GameOptions& options);
+    void StartWindowlessInput();
     void PollInput();
-    bool ShouldQuit() const;
+    Platform::WindowEvents* Events();
+    std::optional<int> PlayedFrame() const;
+    bool WorldPlayable() const;
+    bool PlayEnded(int frames) const;
+    bool ShouldQuit();
     void LeaveScenes();
 
     // First, so that it is let go only after the engine has ended the world and saved it.
@@ -79,9 +95,14 @@ private:
     std::unique_ptr<Platform::GL::WindowTarget> _target;
     std::unique_ptr<Platform::GL::SceneRenderer> _renderer;
     std::unique_ptr<Platform::DesktopBinding> _binding;
+    std::unique_ptr<Platform::WindowEvents> _windowlessEvents;  // of a headless replay
+    std::unique_ptr<RecordedPlay> _recordedPlay;
     Platform::FramePacer _pacer;
     bool _headless;
     std::string _worldId;
+    bool _playing = false;  // the world is loaded and the player's
+    int _playedFrames = 0;
+    bool _leaving = false;
 };
 
 }  // namespace Tarrowind

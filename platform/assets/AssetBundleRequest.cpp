@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/assets/AssetBundle.h"
+#include "platform/core/Lockstep.h"
 #include "platform/core/Log.h"
 
 namespace Platform {
@@ -26,6 +27,9 @@ AssetBundleRequest::AssetBundleRequest(std::shared_ptr<AssetBundle> bundle, std:
     _bytes = std::async(std::launch::async, [bundle = _bundle, entry = _entry, this] {
         return bundle->ReadEntry(*entry, &_bytesRead);
     });
+    if (Lockstep::Enabled()) {
+        _bytes.wait();
+    }
 }
 
 AssetBundleRequest::AssetBundleRequest(std::shared_ptr<Platform::Asset> asset)

@@ -16,7 +16,8 @@ namespace Platform {
 class AssetBundle;
 
 // An asset loading in the background: a worker thread reads and inflates the entry's bytes, and
-// the first poll that finds them ready decodes them, on the main thread.
+// the first poll that finds them ready decodes them, on the main thread. In lockstep
+// (Lockstep.h) the bytes are read when the constructor returns.
 class AssetBundleRequest {
 public:
     // Starts reading the bundle's entry of that archive path.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/audio/AudioClip.h"
 
@@ -11,6 +12,9 @@ namespace {
 
 class NullAudioVoice : public AudioVoice {
 public:
+    explicit NullAudioVoice(std::shared_ptr<NullAudioBackend::StartCounts> starts)
+        : _starts(std::move(starts)) {}
+
     void SetClip(std::shared_ptr<const AudioClip> clip) override {
         Stop();
         _clip = std::move(clip);
@@ -19,6 +23,7 @@ public:
 
     void Play() override {
         if (_clip != nullptr) {
+            ++(*_starts)[_clip->Name()];
             _time = 0;
             _playing = true;
             _paused = false;
@@ -66,6 +71,7 @@ public:
     }
 
 private:
+    std::shared_ptr<NullAudioBackend::StartCounts> _starts;
     std::shared_ptr<const AudioClip> _clip;
     Settings _settings;
     bool _playing = false;
@@ -76,7 +82,7 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioVoice> NullAudioBackend::CreateVoice() {
-    return std::make_unique<NullAudioVoice>();
+    return std::make_unique<NullAudioVoice>(_starts);
 }
 
 }  // namespace Platform

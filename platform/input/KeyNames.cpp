@@ -47,4 +47,17 @@ std::optional<KeyCode> KeyFromName(std::string_view name) {
     return std::nullopt;
 }
 
+std::string KeyName(KeyCode key) {
+    const int code = static_cast<int>(key);
+    if (code < 128 && IsCharacterKey(static_cast<char>(code))) {
+        return std::string(1, static_cast<char>(code));
+    }
+    for (const auto& [word, named] : Words) {
+        if (named == key) {
+            return std::string(word);
+        }
+    }
+    return {};
+}
+
 }  // namespace Platform

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/input/SdlInputEvent.h"
 
 namespace Platform {
 
@@ -117,6 +118,17 @@ Window::~Window() {
 void Window::PumpEvents() {
     _events.Pump();
     UpdateSize();
+}
+
+std::vector<InputEvent> Window::TakeEvents() {
+    std::vector<InputEvent> events;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (std::optional<InputEvent> read = InputEventOf(event)) {
+            events.push_back(*read);
+        }
+    }
+    return events;
 }
 
 void Window::SwapBuffers() {

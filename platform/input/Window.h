@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/input/WindowEvents.h"
 
@@ -38,6 +39,10 @@ public:
 
     // Once a frame, in the engine's input stage.
     void PumpEvents();
+    // For recorded play, in place of PumpEvents: SDL's queued events as recorded play stores
+    // them, untranslated; UpdateSize then reads the window's size into the events.
+    std::vector<InputEvent> TakeEvents();
+    void UpdateSize();
     void SwapBuffers();
 
     // The swap was asked to wait for the display, and the driver took it; a driver may still
@@ -52,8 +57,6 @@ public:
     WindowEvents& Events() { return _events; }
 
 private:
-    void UpdateSize();
-
     SDL_Window* _window = nullptr;
     void* _context = nullptr;  // SDL_GLContext
     bool _vsync = false;

@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Keyboard.h"
+#include "platform/input/SdlInputEvent.h"
 #include "platform/ui/PointerInput.h"
 
 namespace Platform {
@@ -13,33 +14,6 @@ namespace Platform {
 namespace {
 
 enum SourceKind { KeySource, MouseSource, FingerSource };
-
-KeyCode KeyOf(SDL_Keycode sym) {
-    if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9)) {
-        return static_cast<KeyCode>(sym);  // both ASCII
-    }
-    switch (sym) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            return KeyCode::Escape;
-        case SDLK_SPACE:
-            return KeyCode::Space;
-        case SDLK_UP:
-            return KeyCode::UpArrow;
-        case SDLK_DOWN:
-            return KeyCode::DownArrow;
-        case SDLK_LEFT:
-            return KeyCode::LeftArrow;
-        case SDLK_RIGHT:
-            return KeyCode::RightArrow;
-        case SDLK_LSHIFT:
-            return KeyCode::LeftShift;
-        case SDLK_RSHIFT:
-            return KeyCode::RightShift;
-        default:
-            return KeyCode::None;
-    }
-}
 
 bool IsLeftButton(const SDL_Event& event) {
     return event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID;
@@ -50,7 +24,7 @@ std::optional<std::pair<int, std::int64_t>> PressSource(const SDL_Event& event) 
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            const KeyCode key = KeyOf(event.key.keysym.sym);
+            const KeyCode key = KeyOfSdlKey(event.key.keysym.sym);
             return key != KeyCode::None ? std::optional(std::pair{KeySource, std::int64_t(key)})
                                         : std::nullopt;
         }
@@ -121,6 +95,10 @@ void WindowEvents::BeginFrame() {
     for (const SDL_Event& event : std::exchange(_waiting, {})) {
         Translate(event);
     }
+}
+
+void WindowEvents::Translate(const InputEvent& event) {
+    Translate(SdlEventOf(event));
 }
 
 void WindowEvents::Translate(const SDL_Event& event) {
@@ -207,7 +185,7 @@ void WindowEvents::TranslateWindowEvent(const SDL_Event& event) {
 }
 
 void WindowEvents::TranslateKey(const SDL_Event& event) {
-    const KeyCode key = KeyOf(event.key.keysym.sym);
+    const KeyCode key = KeyOfSdlKey(event.key.keysym.sym);
     if (key == KeyCode::None) {
         return;
     }

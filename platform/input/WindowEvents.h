@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/input/InputEvent.h"
 #include "platform/input/MouseState.h"
 #include "platform/input/Touches.h"
 
@@ -46,12 +47,14 @@ public:
     void Pump();
     // One event of the current frame, after BeginFrame.
     void Translate(const SDL_Event& event);
+    void Translate(const InputEvent& event);
     // Starts a frame: advances the touch list, lifts the pointers of last frame's released
     // fingers, and translates the events that waited.
     void BeginFrame();
 
     // The window's size in SDL's units (screen coordinates) and in pixels.
     void SetSize(const glm::ivec2& windowSize, const glm::ivec2& pixelSize);
+    const glm::ivec2& WindowSize() const { return _windowSize; }
     const glm::ivec2& PixelSize() const { return _pixelSize; }
     void SetMouseAsTouch(bool mouseAsTouch) { _mouseAsTouch = mouseAsTouch; }
     bool QuitRequested() const { return _quitRequested; }

@@ -13,6 +13,7 @@
 #include "platform/assets/BinaryAsset.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Lockstep.h"
 #include "platform/core/Log.h"
 #include "voxel/IChunkObject.h"
 #include "voxel/IWorldLighting.h"
@@ -258,6 +259,10 @@ void World::LoadAsync(std::function<void(bool)> complete) {
         }
         Invoke(complete, loaded);
     });
+    if (Platform::Lockstep::Enabled()) {
+        _loadThreads.back().join();
+        _loadThreads.pop_back();
+    }
 }
 
 void World::Load(const std::filesystem::path& directoryPath, const std::string& fileName) {

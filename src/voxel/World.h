@@ -109,7 +109,8 @@ public:
     void SaveSync(bool useDataExtension, bool isWorldEditor);
     // Loads the save file on a worker thread under the world's load lock, then calls
     // complete(true), or complete(false) when the load failed; the callback runs on that thread
-    // and must only record the outcome. Nothing may touch the world until it has run.
+    // and must only record the outcome. Nothing may touch the world until it has run. In
+    // lockstep (Platform::Lockstep) it has run when this returns.
     void LoadAsync(std::function<void(bool)> complete);
     // Why the last LoadAsync failed, empty after a success; read it once its callback has run.
     const std::string& LoadError() const { return _loadError; }

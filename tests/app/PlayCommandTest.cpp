@@ -1,5 +1,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -30,7 +31,7 @@ const fs::path SaveFile = fs::path("data") / "Games" / "VoxelGame" / "testfloor.
 TEST(PlayCommandTest, HeadlessRunsTheWorldSceneAndSavesTheWorldOnLeaving) {
     const Platform::TempFolder data;
     const auto result = Testing::RunTarrowind("--data-dir " + data.Path().string() +
-                                              " play --headless --frames 6000 --world testfloor");
+                                              " play --headless --frames 60 --world testfloor");
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("[Voxel] World created in: "), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("[Voxel] World Saved!"), std::string::npos) << result.output;
@@ -41,7 +42,7 @@ TEST(PlayCommandTest, HeadlessExitsWithOneWhenItsLastSaveFailed) {
     const Platform::TempFolder data;
     fs::create_directories(data / SaveFile);
     const auto result = Testing::RunTarrowind("--data-dir " + data.Path().string() +
-                                              " play --headless --frames 6000 --world testfloor");
+                                              " play --headless --frames 60 --world testfloor");
     EXPECT_EQ(result.status, 1) << result.output;
     EXPECT_NE(result.output.find("[Voxel] World save failed: "), std::string::npos)
         << result.output;
@@ -56,7 +57,7 @@ TEST(PlayCommandTest, HeadlessExitsWithOneWhenItsLastSaveFailed) {
 TEST(PlayCommandTest, AWorldOpenInAnotherProcessIsRefusedUntilThatOneDies) {
     const Platform::TempFolder data;
     const std::string dataDir = "--data-dir " + data.Path().string() + " ";
-    const std::string play = dataDir + "play --headless --frames 6000 --world testfloor";
+    const std::string play = dataDir + "play --headless --frames 60 --world testfloor";
     const std::string edit = dataDir + "edit " + (data / SaveFile).string() + " set 1 1 1 Glass";
     ASSERT_EQ(Testing::RunTarrowind(play).status, 0);
     Testing::WindowedGame holder(
@@ -81,6 +82,19 @@ TEST(PlayCommandTest, AWorldOpenInAnotherProcessIsRefusedUntilThatOneDies) {
     EXPECT_EQ(Testing::RunTarrowind(play).status, 0);
 }
 
+TEST(PlayCommandTest, HeadlessFramesCountFromTheLoadedWorldSoThePromisedSaveHappens) {
+    for (const int frames : {0, 1}) {
+        SCOPED_TRACE(frames);
+        const Platform::TempFolder data;
+        const auto result = Testing::RunTarrowind(
+            fmt::format("--data-dir {} play --headless --frames {} --world testfloor",
+                        data.Path().string(), frames));
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_NE(result.output.find("[Voxel] World Saved!"), std::string::npos) << result.output;
+        EXPECT_TRUE(fs::exists(data / SaveFile));
+    }
+}
+
 TEST(PlayCommandTest, BadArgumentsEndWithOneLine) {
     struct Case {
         std::string arguments;
@@ -88,7 +102,7 @@ TEST(PlayCommandTest, BadArgumentsEndWithOneLine) {
         std::string message;
     };
     const Case cases[] = {
-        {"play --headless", 2, "--headless needs --frames N"},
+        {"play --headless", 2, "--headless needs --frames N or --replay FILE"},
         {"play --size 10", 2, "expects WxH"},
         {"play --headless --frames 1 --world atlantis", 1, "no catalogue world atlantis"},
     };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 
 #include "platform/assets/BinaryAsset.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Lockstep.h"
 #include "platform/core/Log.h"
 #include "voxel/ScopedDataFolder.h"
 #include "voxel/World.h"
@@ -236,6 +238,19 @@ TEST_F(WorldSaveFileTest, LoadAsyncReportsFalseForAMissingOrBrokenSave) {
     WriteText(SaveFolder() / "broken.dat", "1234567");
     World broken("broken", "", 1, 1, 1);
     EXPECT_FALSE(LoadAsyncAndWait(broken).loaded);
+}
+
+TEST_F(WorldSaveFileTest, InLockstepLoadAsyncHasFinishedWhenItReturns) {
+    World saved("forest", "", 2, 2, 2);
+    Paint(saved, BlockType::WoodPlank);
+    saved.SaveSync(true, false);
+    World world("forest", "", 2, 2, 2);
+    std::optional<bool> loaded;
+    Platform::Lockstep::SetEnabled(true);
+    world.LoadAsync([&loaded](bool success) { loaded = success; });
+    Platform::Lockstep::SetEnabled(false);
+    EXPECT_EQ(loaded, true);
+    EXPECT_EQ(Bytes(world), Bytes(saved));
 }
 
 TEST_F(WorldSaveFileTest, OverlappingAsyncLoadsBothFinish) {

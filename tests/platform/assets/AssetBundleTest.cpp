@@ -10,6 +10,7 @@
 #include "platform/assets/BinaryAsset.h"
 #include "platform/assets/BundleFolder.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Lockstep.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Template.h"
@@ -274,6 +275,15 @@ TEST_F(AssetBundleTest, AnAsyncLoadPolledToCompletionGivesTheSameObject) {
     EXPECT_EQ(bundle->LoadAsset<Texture>("IsleIcon"), texture);
     EXPECT_EQ(bundle->LoadAssetAsync("isleicon", typeid(Texture))->Asset(), texture)
         << "a decoded asset is there at once";
+}
+
+TEST_F(AssetBundleTest, InLockstepAnAsyncLoadIsDoneAtItsFirstPoll) {
+    Lockstep::SetEnabled(true);
+    std::shared_ptr<AssetBundleRequest> request =
+        bundle->LoadAssetAsync("IsleIcon", typeid(Texture));
+    Lockstep::SetEnabled(false);
+    EXPECT_TRUE(request->IsDone());
+    ASSERT_NE(request->Asset<Texture>(), nullptr);
 }
 
 TEST_F(AssetBundleTest, AnAsyncLoadOfNothingIsDoneAtOnce) {

@@ -13,8 +13,10 @@
 #include "SdlEvents.h"
 #include "XvfbDisplay.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Window.h"
+#include "platform/io/TempFolder.h"
 #include "platform/render/BoxMesh.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -126,6 +128,67 @@ TEST_F(WindowTest, PumpingTheWindowTranslatesItsEvents) {
     EXPECT_TRUE(_keyboard.GetKey(KeyCode::W));
     EXPECT_TRUE(_window->QuitRequested());
     EXPECT_EQ(_window->PixelSize(), glm::ivec2(96, 64));
+}
+
+// The recorded entries without the window's own changes (focus, restore), which the X
+// server sends when it likes; a close stays.
+std::vector<InputRecording::Entry> PushedEntries(const InputRecording& recording) {
+    std::vector<InputRecording::Entry> entries;
+    for (const InputRecording::Entry& entry : recording.entries) {
+        const auto* event = std::get_if<InputEvent>(&entry.item);
+        const auto* change = event ? std::get_if<WindowChangeEvent>(event) : nullptr;
+        if (change == nullptr || change->change == WindowChangeEvent::Change::Close) {
+            entries.push_back(entry);
+        }
+    }
+    return entries;
+}
+
+TEST_F(WindowTest, TheRecorderHoldsEventsUntilThePlayBeginsAndRecordsThemInItsFirstFrame) {
+    const TempFolder folder;
+    const std::filesystem::path file = folder / "play.rec";
+    InputRecorder recorder(file, 5);
+    SDL_PumpEvents();  // what the server sent since the window opened is not the test's
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event key = SdlEvents::Key(SDL_KEYDOWN, SDLK_w);
+    SDL_PushEvent(&key);
+    recorder.Poll(*_window, std::nullopt);
+    EXPECT_FALSE(_keyboard.GetKey(KeyCode::W)) << "held while the world loads";
+
+    recorder.RecordFrameTime(0, 0.02f);
+    SDL_Event motion = SdlEvents::MouseMotion(3, 4);
+    SDL_PushEvent(&motion);
+    recorder.Poll(*_window, 0);
+    EXPECT_TRUE(_keyboard.GetKey(KeyCode::W));
+
+    recorder.RecordFrameTime(1, 0.02f);
+    SDL_Event close = SdlEvents::WindowEvent(SDL_WINDOWEVENT_CLOSE);
+    SDL_PushEvent(&close);
+    recorder.Poll(*_window, 1);
+    EXPECT_TRUE(_window->QuitRequested());
+    recorder.Finish(2);
+
+    const InputRecording recording = ReadInputRecording(file);
+    EXPECT_EQ(recording.seed, 5u);
+    EXPECT_EQ(recording.frameCount, 2);
+    const std::vector<InputRecording::Entry> expected = {
+        {0, InputRecording::FrameTime{0.02f}},
+        {0, KeyEvent{KeyCode::W, true}},
+        {0, MouseMotionEvent{{3, 4}}},
+        {0, InputRecording::ScreenSize{{96, 64}, {96, 64}}},
+        {1, WindowChangeEvent{WindowChangeEvent::Change::Close}},
+    };
+    EXPECT_EQ(PushedEntries(recording), expected);
+}
+
+TEST_F(WindowTest, AQuitWhileTheWorldLoadsComesThroughAtOnce) {
+    const TempFolder folder;
+    InputRecorder recorder(folder / "play.rec", 1);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    recorder.Poll(*_window, std::nullopt);
+    EXPECT_TRUE(_window->QuitRequested());
 }
 
 }  // namespace

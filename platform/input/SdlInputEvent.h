@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/input/InputEvent.h"
+
+union SDL_Event;
+
+namespace Platform {
+
+// Between SDL's events and the events recorded play stores. Events the game does not read give
+// nothing: other window changes, the mouse that SDL makes from fingers, keys without a KeyCode.
+std::optional<InputEvent> InputEventOf(const SDL_Event& event);
+// The SDL event that gives back the same InputEvent.
+SDL_Event SdlEventOf(const InputEvent& event);
+
+// The game's key for an SDL key code (the Android back key is Escape); None for other keys.
+KeyCode KeyOfSdlKey(int sym);
+
+}  // namespace Platform
