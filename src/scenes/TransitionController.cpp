@@ -82,27 +82,30 @@ Platform::Task TransitionController::SetIdleState() {
 
 Platform::Task TransitionController::SetFadeInState() {
     _canvas->SetEnabled(true);
-    co_await FadeImage(*_transitionImage, _transitionImage->Color().a, 1, FadeTime,
-                       std::bind_front(&TransitionController::OnFadeInEnd, this));
+    // A refused FadeIn meanwhile replaces the field; the change that was accepted goes on.
+    co_await FadeImage(
+        *_transitionImage, _transitionImage->Color().a, 1, FadeTime,
+        std::bind_front(&TransitionController::OnFadeInEnd, this, _onFadeInFinished));
 }
 
-Platform::Task TransitionController::OnFadeInEnd() {
+Platform::Task TransitionController::OnFadeInEnd(FinishTask onFadeInFinished) {
     co_await TryChangeToNextState(State::TransitionOn);
-    co_await RunIfSet(_onFadeInFinished);
+    co_await RunIfSet(std::move(onFadeInFinished));
 }
 
 Platform::Task TransitionController::SetFadeOutState() {
     if (SkipFadeout) {
-        co_await OnFadeOutEnd();
+        co_await OnFadeOutEnd(_onFadeOutFinished);
     } else {
-        co_await FadeImage(*_transitionImage, 1, 0, FadeTime,
-                           std::bind_front(&TransitionController::OnFadeOutEnd, this));
+        co_await FadeImage(
+            *_transitionImage, 1, 0, FadeTime,
+            std::bind_front(&TransitionController::OnFadeOutEnd, this, _onFadeOutFinished));
     }
 }
 
-Platform::Task TransitionController::OnFadeOutEnd() {
+Platform::Task TransitionController::OnFadeOutEnd(FinishTask onFadeOutFinished) {
     co_await TryChangeToNextState(State::Idle);
-    co_await RunIfSet(_onFadeOutFinished);
+    co_await RunIfSet(std::move(onFadeOutFinished));
 }
 
 Platform::Task TransitionController::FadeImage(Platform::Ui::Image& image, float startAlpha,

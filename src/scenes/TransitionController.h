@@ -29,7 +29,7 @@ public:
     static inline bool SkipFadeout = false;
 
     // Covers the screen with the scene's picture (else the last one shown), then runs
-    // onFinish's task. Refused unless idle.
+    // onFinish's task. Refused unless idle: the refused onFinish is stored but never runs.
     Platform::Task FadeIn(FinishTask onFinish, std::string scene);
     // Uncovers the screen, then runs onFinish's task. Refused unless fading in.
     Platform::Task FadeOut(FinishTask onFinish);
@@ -54,8 +54,9 @@ private:
     Platform::Task SetIdleState();
     Platform::Task SetFadeInState();
     Platform::Task SetFadeOutState();
-    Platform::Task OnFadeInEnd();
-    Platform::Task OnFadeOutEnd();
+    // Each runs the finish task stored when its fade began.
+    Platform::Task OnFadeInEnd(FinishTask onFadeInFinished);
+    Platform::Task OnFadeOutEnd(FinishTask onFadeOutFinished);
     static Platform::Task RunIfSet(FinishTask onFinish);
 
     Platform::Handle<Platform::Ui::Image> _transitionImage;
