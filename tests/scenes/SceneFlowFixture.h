@@ -6,13 +6,8 @@
 #include <vector>
 
 #include "assets/AssetTestContext.h"
-#include "assets/SceneManagerHelper.h"
 #include "platform/core/Template.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "scenes/SceneLoader.h"
-#include "scenes/StandaloneSceneLoader.h"
-#include "scenes/TransitionController.h"
+#include "scenes/LoaderObject.h"
 
 namespace ZivGames::SceneManagement::Testing {
 
@@ -22,13 +17,12 @@ inline constexpr const char* WorldScene = "TarrowindPlayer";
 inline constexpr const char* CatalogueBundle = "voxelplayerworldembedded_v1";
 inline constexpr float Frame = 1.0f / 32;  // exact in binary: the fades take whole frames
 
-// Small scenes of the game's names, each with a root object named after it, and the app's
-// persistent loader object: SceneLoader, SceneManagerHelper and the TransitionController with
-// its canvas and image, idle and hidden.
+// Small scenes of the game's names, each with a root object named after it, the start scene
+// loaded, and the app's persistent loader object.
 class SceneFlowFixture : public AssetBundleSystem::Testing::AssetTestContext {
 protected:
     // A standalone loader opens the catalogue once it starts.
-    explicit SceneFlowFixture(bool standalone = false) {
+    explicit SceneFlowFixture(bool standalone = false) : app(engine, standalone) {
         for (const char* scene : {StartScene, Catalogue, WorldScene}) {
             AddScene(scene);
         }
@@ -37,24 +31,13 @@ protected:
         CreateManager();
         engine.Scenes().LoadScene(StartScene);
 
-        Platform::SceneObject& root = engine.CreateObject("SceneLoader");
-        Platform::SceneObject& canvasObject =
-            engine.CreateObject("Transition", &root.GetTransform());
-        canvas = &canvasObject.AddComponent<Platform::Ui::Canvas>();
-        image = &canvasObject.AddComponent<Platform::Ui::Image>();
-        image->SetColor({1, 1, 1, 0});
-        canvasObject.SetActive(false);
-        transition = &root.AddComponent<TransitionController>();
-        transition->SetUp(*image, *canvas, {});
-        root.AddComponent<AssetBundleSystem::SceneManagerHelper>();
+        canvas = app.canvas;
+        image = app.image;
+        transition = app.transition;
+        loader = app.loader;
         if (standalone) {
-            auto& bootstrap = root.AddComponent<StandaloneSceneLoader>();
-            bootstrap.SetSceneToLoad(Catalogue);
-            loader = &bootstrap;
-        } else {
-            loader = &root.AddComponent<SceneLoader>();
+            static_cast<StandaloneSceneLoader*>(loader)->SetSceneToLoad(Catalogue);
         }
-        loader->SetTransitionController(transition);
     }
     ~SceneFlowFixture() override { TransitionController::SkipFadeout = false; }
 
@@ -63,18 +46,7 @@ protected:
             name, nlohmann::json{{"objects", {{{"name", name + "Root"}}}}}));
     }
 
-    // Runs frames until no change runs; false if one still runs after 100 frames.
-    bool Settle() {
-        for (int i = 0; i < 100; ++i) {
-            engine.RunFrame(Frame);
-            if (!loader->IsInSceneTransition() &&
-                transition->CurrentState() == TransitionController::State::Idle) {
-                engine.RunFrame(Frame);
-                return true;
-            }
-        }
-        return false;
-    }
+    bool Settle() { return app.Settle(engine, Frame); }
 
     // The catalogue opened from the start scene as its play button opens it.
     void OpenCatalogue() {
@@ -90,6 +62,7 @@ protected:
 
     using History = std::vector<std::string>;
 
+    LoaderObject app;
     Platform::Ui::Canvas* canvas = nullptr;
     Platform::Ui::Image* image = nullptr;
     TransitionController* transition = nullptr;
