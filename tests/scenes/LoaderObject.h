@@ -29,23 +29,24 @@ struct LoaderObject {
         loader->SetTransitionController(transition);
     }
 
-    // Frames until no change runs; false if one still runs after 100 frames.
-    bool Settle(Platform::Engine& engine, float frame) {
-        for (int i = 0; i < 100; ++i) {
-            engine.RunFrame(frame);
-            if (!loader->IsInSceneTransition() &&
-                transition->CurrentState() == TransitionController::State::Idle) {
-                engine.RunFrame(frame);
-                return true;
-            }
-        }
-        return false;
-    }
-
     Platform::Ui::Canvas* canvas = nullptr;
     Platform::Ui::Image* image = nullptr;
     TransitionController* transition = nullptr;
     SceneLoader* loader = nullptr;
 };
+
+// Frames until no change runs and one more; false if one still runs after 100 frames.
+inline bool RunUntilSettled(Platform::Engine& engine, const SceneLoader& loader,
+                            const TransitionController& transition, float frame) {
+    for (int i = 0; i < 100; ++i) {
+        engine.RunFrame(frame);
+        if (!loader.IsInSceneTransition() &&
+            transition.CurrentState() == TransitionController::State::Idle) {
+            engine.RunFrame(frame);
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace ZivGames::SceneManagement::Testing

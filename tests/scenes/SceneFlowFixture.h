@@ -46,7 +46,7 @@ protected:
             name, nlohmann::json{{"objects", {{{"name", name + "Root"}}}}}));
     }
 
-    bool Settle() { return app.Settle(engine, Frame); }
+    bool Settle() { return RunUntilSettled(engine, *loader, *transition, Frame); }
 
     // The catalogue opened from the start scene as its play button opens it.
     void OpenCatalogue() {
