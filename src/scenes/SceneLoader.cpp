@@ -48,7 +48,8 @@ Platform::Task SceneLoader::LoadSubSceneAsync(std::string scene, bool storeInSce
     _isInSceneTransition = false;
 }
 
-// Lambdas are made outside the coroutines: GCC destroys values captured inside one twice.
+// Callbacks are made outside the co_await expressions: GCC destroys a lambda converted there to
+// a std::function twice.
 std::function<Platform::Task()> SceneLoader::LoadAfterFadeIn(std::string scene,
                                                              bool storeInSceneHistory,
                                                              bool isAdditive,
@@ -79,7 +80,9 @@ Platform::Task SceneLoader::LoadSceneAsync(std::string scene, bool storeInSceneH
         PushSceneHistory(scene);
     }
     co_await LoadPlatformScene(scene, isAdditive);
-    co_await _transitionController->FadeOut(std::bind_front(&SceneLoader::OnSceneLoaded, this));
+    TransitionController::FinishTask onSceneLoaded =
+        std::bind_front(&SceneLoader::OnSceneLoaded, this);
+    co_await _transitionController->FadeOut(std::move(onSceneLoaded));
 }
 
 // A scene that cannot be loaded leaves the loaded ones in place; the change still ends.

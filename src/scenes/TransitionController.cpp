@@ -83,9 +83,10 @@ Platform::Task TransitionController::SetIdleState() {
 Platform::Task TransitionController::SetFadeInState() {
     _canvas->SetEnabled(true);
     // A refused FadeIn meanwhile replaces the field; the change that was accepted goes on.
-    co_await FadeImage(
-        *_transitionImage, _transitionImage->Color().a, 1, FadeTime,
-        std::bind_front(&TransitionController::OnFadeInEnd, this, _onFadeInFinished));
+    FinishTask onFadeInEnd =
+        std::bind_front(&TransitionController::OnFadeInEnd, this, _onFadeInFinished);
+    co_await FadeImage(*_transitionImage, _transitionImage->Color().a, 1, FadeTime,
+                       std::move(onFadeInEnd));
 }
 
 Platform::Task TransitionController::OnFadeInEnd(FinishTask onFadeInFinished) {
@@ -97,9 +98,9 @@ Platform::Task TransitionController::SetFadeOutState() {
     if (SkipFadeout) {
         co_await OnFadeOutEnd(_onFadeOutFinished);
     } else {
-        co_await FadeImage(
-            *_transitionImage, 1, 0, FadeTime,
-            std::bind_front(&TransitionController::OnFadeOutEnd, this, _onFadeOutFinished));
+        FinishTask onFadeOutEnd =
+            std::bind_front(&TransitionController::OnFadeOutEnd, this, _onFadeOutFinished);
+        co_await FadeImage(*_transitionImage, 1, 0, FadeTime, std::move(onFadeOutEnd));
     }
 }
 
