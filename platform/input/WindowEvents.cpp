@@ -19,6 +19,11 @@ bool IsLeftButton(const SDL_Event& event) {
     return event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID;
 }
 
+// The mouse's back button is the system back key, as Escape is.
+bool IsBackButton(const SDL_Event& event) {
+    return event.button.button == SDL_BUTTON_X1;
+}
+
 // The press or release of a key, the left button or a finger; nullopt for other events.
 std::optional<std::pair<int, std::int64_t>> PressSource(const SDL_Event& event) {
     switch (event.type) {
@@ -30,6 +35,9 @@ std::optional<std::pair<int, std::int64_t>> PressSource(const SDL_Event& event) 
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (IsBackButton(event)) {
+                return std::pair{KeySource, std::int64_t(KeyCode::Escape)};
+            }
             return IsLeftButton(event) ? std::optional(std::pair{MouseSource, std::int64_t(0)})
                                        : std::nullopt;
         case SDL_FINGERDOWN:
@@ -197,6 +205,14 @@ void WindowEvents::TranslateKey(const SDL_Event& event) {
 }
 
 void WindowEvents::TranslateMouseButton(const SDL_Event& event) {
+    if (IsBackButton(event)) {
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            _keyboard.Press(KeyCode::Escape);
+        } else {
+            _keyboard.Release(KeyCode::Escape);
+        }
+        return;
+    }
     if (!IsLeftButton(event)) {
         return;
     }

@@ -23,12 +23,12 @@ namespace Ui {
 class PointerInput;
 }
 
-// Turns the window's SDL events into the platform's input: keys into the keyboard (the Android
-// back key is Escape), the left mouse button into the mouse pointer, fingers into touches and
-// their pointers (ids from 0), the wheel into scroll steps at the mouse, minimising and focus into
-// the engine's app pause, and closing into a quit request. A key press or mouse input, or a
-// finger's press or motion, sets the engine's last input source. Needs no window, so tests push
-// synthetic events. Main thread only.
+// Turns the window's SDL events into the platform's input: keys into the keyboard (the system
+// back key is Escape, and the mouse's back button presses it too), the left mouse button into the
+// mouse pointer, fingers into touches and their pointers (ids from 0), the wheel into scroll steps
+// at the mouse, minimising and focus into the engine's app pause, and closing into a quit
+// request. A key press or mouse input, or a finger's press or motion, sets the engine's last
+// input source. Needs no window, so tests push synthetic events. Main thread only.
 //
 // Each press is seen for at least one frame: a release that arrives in the frame of its press
 // waits, with every event after it, for the next frame.

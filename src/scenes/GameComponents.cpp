@@ -13,6 +13,10 @@
 #include "render/ModelComponents.h"
 #include "render/PerformanceManagerComponents.h"
 #include "render/RenderGameComponents.h"
+#include "scenes/AndroidBackButtonListener.h"
+#include "scenes/ButtonWithAnimatedTap.h"
+#include "scenes/StandaloneSceneLoader.h"
+#include "scenes/TransitionController.h"
 #include "scenes/windows/WindowComponents.h"
 #include "services/ServiceComponents.h"
 #include "session/SessionComponents.h"
@@ -41,6 +45,11 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
     ZivGames::AssetBundleSystem::RegisterAssetComponents(registry);
     ZivGames::RegisterServiceComponents(registry);
     ZivGames::RegisterWindowComponents(registry);
+    registry.Register<ZivGames::SceneManagement::SceneLoader>();
+    registry.Register<ZivGames::SceneManagement::StandaloneSceneLoader>();
+    registry.Register<ZivGames::SceneManagement::TransitionController>();
+    registry.Register<ZivGames::ButtonWithAnimatedTap>();
+    registry.Register<Ziv::Android::AndroidBackButtonListener>();
 }
 
 }  // namespace VoxelGame

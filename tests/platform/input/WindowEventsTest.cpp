@@ -80,6 +80,19 @@ TEST_F(WindowEventsTest, KeysReachTheKeyboardWithTheBackKeyAsEscape) {
     }
 }
 
+TEST_F(WindowEventsTest, TheMouseBackButtonIsTheBackKeyAndNoPointer) {
+    Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_X1),
+           MouseButton(SDL_MOUSEBUTTONUP, 10, 20, SDL_BUTTON_X1)});
+    EXPECT_TRUE(_keyboard.GetKey(KeyCode::Escape)) << "the release waits for the next frame";
+    EXPECT_FALSE(PointerOf(MouseId).has_value());
+    EXPECT_FALSE(_events.Mouse().leftHeld);
+    Frame({});
+    EXPECT_FALSE(_keyboard.GetKey(KeyCode::Escape));
+
+    Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_X2)});
+    EXPECT_FALSE(_keyboard.GetKey(KeyCode::Escape)) << "the forward button is no back key";
+}
+
 TEST_F(WindowEventsTest, APressReleasedInItsOwnFrameIsHeldForThatFrameAndLaterEventsWait) {
     Frame({Key(SDL_KEYDOWN, SDLK_j), Key(SDL_KEYUP, SDLK_j), Key(SDL_KEYDOWN, SDLK_k),
            MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20), MouseButton(SDL_MOUSEBUTTONUP, 10, 20)});
