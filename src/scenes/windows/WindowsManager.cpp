@@ -106,7 +106,15 @@ AbstractWindow* WindowsManager::GetTopWindow() const {
     return WindowAt(0);
 }
 
-bool WindowsManager::CloseTopWindowOnBack() {
+void WindowsManager::OnCreate() {
+    Ziv::Android::BackKeyTakers::Join(*this);
+}
+
+void WindowsManager::OnDestroy() {
+    Ziv::Android::BackKeyTakers::Leave(*this);
+}
+
+bool WindowsManager::TakeBackKey() {
     Prune();
     AbstractWindow* top = GetTopWindow();
     if (top == nullptr) {

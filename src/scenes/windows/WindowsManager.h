@@ -8,6 +8,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/core/TypeName.h"
+#include "scenes/BackKeyTakers.h"
 #include "scenes/windows/AbstractWindow.h"
 
 namespace Platform {
@@ -19,9 +20,10 @@ namespace ZivGames {
 // Keeps the open windows as a stack of holders on the window canvas, the last one on top.
 // Each window is made from the first template whose window is of the asked class, under a
 // holder of its own, and comes and goes through its transition. Windows are modal: the holder
-// template covers the screen and takes every pointer that would reach what lies behind.
-// Main thread only.
-class WindowsManager : public Platform::SingleInstance<WindowsManager> {
+// template covers the screen and takes every pointer that would reach what lies behind, and the
+// back key closes the top one before it steps back a scene. Main thread only.
+class WindowsManager : public Platform::SingleInstance<WindowsManager>,
+                       public Ziv::Android::IBackKeyTaker {
 public:
     static constexpr std::string_view PopupEspecialCaseKey = "AskForReviewWindow";
 
@@ -47,16 +49,20 @@ public:
     AbstractWindow* GetStackSecondFromTop() const;
     AbstractWindow* GetTopWindow() const;
 
-    // For the back key: closes the top window with its transition when one is open and says
-    // whether a window took the key. A top window already on its way out takes the key again
-    // without a second close.
-    bool CloseTopWindowOnBack();
+    // Closes the top window with its transition when one is open and says whether a window
+    // took the key. A top window already on its way out takes the key again without a second
+    // close.
+    bool TakeBackKey() override;
 
     void SetWindowCanvas(Platform::Transform* canvas);
     void AddWindowTemplate(std::shared_ptr<Platform::Template> windowTemplate);
     void SetWindowHolderTemplate(std::shared_ptr<Platform::Template> holderTemplate);
 
     void VisitFields(Platform::FieldVisitor& visitor) override;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     AbstractWindow* ShowWindow(const std::string& className, bool destroyLastWindow,

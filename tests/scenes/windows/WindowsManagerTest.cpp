@@ -5,6 +5,7 @@
 #include "common/MessageBroadcaster.h"
 #include "common/Messages.h"
 #include "platform/core/Log.h"
+#include "scenes/BackKeyTakers.h"
 #include "scenes/windows/WindowsFixture.h"
 
 namespace ZivGames::WindowTests {
@@ -222,24 +223,26 @@ TEST_F(WindowsManagerTest, AnOpenWindowKeepsPointersFromWhatLiesBehind) {
     EXPECT_EQ(behindClicks, 2);
 }
 
+// The manager takes the back key while a window is open, so the key closes it before any scene
+// change.
 TEST_F(WindowsManagerTest, TheBackKeyClosesTheTopWindowOnce) {
-    EXPECT_FALSE(manager.CloseTopWindowOnBack());
+    EXPECT_FALSE(Ziv::Android::BackKeyTakers::Offer());
     PlainWindow* below = Show<PlainWindow>();
     FadeWindow* top = Show<FadeWindow>();
     engine.RunFrames(6, Frame);
 
-    EXPECT_TRUE(manager.CloseTopWindowOnBack());
+    EXPECT_TRUE(Ziv::Android::BackKeyTakers::Offer());
     EXPECT_TRUE(top->IsClosing());
     engine.RunFrame(Frame);
     // Pressed again while the top one fades out: taken, and the one below stays.
-    EXPECT_TRUE(manager.CloseTopWindowOnBack());
+    EXPECT_TRUE(Ziv::Android::BackKeyTakers::Offer());
     engine.RunFrames(5, Frame);
     EXPECT_EQ(manager.GetNumberOfOpenWindows(), 1);
     EXPECT_EQ(manager.GetTopWindow(), below);
 
-    EXPECT_TRUE(manager.CloseTopWindowOnBack());
+    EXPECT_TRUE(Ziv::Android::BackKeyTakers::Offer());
     EXPECT_EQ(manager.GetNumberOfOpenWindows(), 0);
-    EXPECT_FALSE(manager.CloseTopWindowOnBack());
+    EXPECT_FALSE(Ziv::Android::BackKeyTakers::Offer());
 }
 
 // The fade is one asset: a close that starts while it still opens the window takes it over,
@@ -249,7 +252,7 @@ TEST_F(WindowsManagerTest, ClosingDuringTheOpenFadeTakesTheTransitionOver) {
     FadeWindow* top = Show<FadeWindow>();
     engine.RunFrames(2, Frame);
     ASSERT_FLOAT_EQ(Alpha(*top), 0.5f);
-    EXPECT_TRUE(manager.CloseTopWindowOnBack());
+    EXPECT_TRUE(Ziv::Android::BackKeyTakers::Offer());
     const Platform::Handle<AbstractWindow> closing(top);
     for (float expected : {1.0f, 0.75f, 0.5f, 0.25f, 0.0f}) {
         ASSERT_TRUE(closing.IsValid());
