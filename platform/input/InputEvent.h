@@ -40,6 +40,12 @@ struct MouseMotionEvent {
     bool operator==(const MouseMotionEvent&) const = default;
 };
 
+// Wheel steps as the user turned it: x right, y away from the user, natural scrolling undone.
+struct MouseWheelEvent {
+    glm::ivec2 steps{0};
+    bool operator==(const MouseWheelEvent&) const = default;
+};
+
 struct FingerEvent {
     enum class Phase { Down, Motion, Up };
     Phase phase = Phase::Down;
@@ -50,7 +56,7 @@ struct FingerEvent {
 };
 
 using InputEvent = std::variant<QuitEvent, WindowChangeEvent, KeyEvent, MouseButtonEvent,
-                                MouseMotionEvent, FingerEvent>;
+                                MouseMotionEvent, MouseWheelEvent, FingerEvent>;
 
 // A quit request or the window's close button.
 inline bool EndsPlay(const InputEvent& event) {

@@ -108,6 +108,10 @@ std::string Text(const MouseMotionEvent& event) {
     return fmt::format("mouse motion {} {}", event.position.x, event.position.y);
 }
 
+std::string Text(const MouseWheelEvent& event) {
+    return fmt::format("mouse wheel {} {}", event.steps.x, event.steps.y);
+}
+
 std::string Text(const FingerEvent& event) {
     return fmt::format("finger {} {} {} {} {}", NameOf(PhaseNames, event.phase), event.device,
                        event.finger, event.position.x, event.position.y);
@@ -140,6 +144,10 @@ InputEvent ParseMouse(std::span<const std::string_view> words) {
     if (words.size() > 1 && words[1] == "motion") {
         ExpectCount(words, 4);
         return MouseMotionEvent{ParsePoint(words[2], words[3])};
+    }
+    if (words.size() > 1 && words[1] == "wheel") {
+        ExpectCount(words, 4);
+        return MouseWheelEvent{ParsePoint(words[2], words[3])};
     }
     ExpectCount(words, 5);
     return MouseButtonEvent{ParseButton(words[2]), ParseDown(words[1]),

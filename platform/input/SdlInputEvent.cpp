@@ -120,6 +120,15 @@ SDL_Event SdlEvent(const MouseMotionEvent& motion) {
     return event;
 }
 
+SDL_Event SdlEvent(const MouseWheelEvent& wheel) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.x = wheel.steps.x;
+    event.wheel.y = wheel.steps.y;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    return event;
+}
+
 SDL_Event SdlEvent(const FingerEvent& finger) {
     SDL_Event event{};
     event.type = Lookup<Uint32>(FingerPhases, finger.phase);
@@ -173,6 +182,13 @@ std::optional<InputEvent> InputEventOf(const SDL_Event& event) {
                 return std::nullopt;
             }
             return MouseMotionEvent{{event.motion.x, event.motion.y}};
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) {
+                return std::nullopt;
+            }
+            const int turn = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            return MouseWheelEvent{glm::ivec2(event.wheel.x, event.wheel.y) * turn};
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:

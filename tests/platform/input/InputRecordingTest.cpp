@@ -35,6 +35,7 @@ std::vector<InputEvent> EveryKind() {
         MouseButtonEvent{3, false, {-2, 719}},
         MouseButtonEvent{5, true, {0, 0}},
         MouseMotionEvent{{12, 34}},
+        MouseWheelEvent{{0, -2}},
         FingerEvent{Phase::Down, 3, 501, {0.1f, 1.0f / 3.0f}},
         FingerEvent{Phase::Motion, 3, 501, {0.25f, 0.75f}},
         FingerEvent{Phase::Up, -1, 9007199254740993, {1.0f, 0.0f}},
@@ -83,6 +84,7 @@ TEST(InputRecordingTest, LinesAreTheDocumentedWords) {
         {0, KeyEvent{KeyCode::RightShift, true}},
         {4, MouseButtonEvent{1, false, {10, 20}}},
         {4, MouseMotionEvent{{11, 21}}},
+        {4, MouseWheelEvent{{0, -1}}},
         {9, FingerEvent{Phase::Motion, 1, 2, {0.5f, 0.25f}}},
         {9, WindowChangeEvent{Change::FocusLost}},
         {9, WindowChangeEvent{Change::SizeChanged, {300, 200}}},
@@ -97,6 +99,7 @@ TEST(InputRecordingTest, LinesAreTheDocumentedWords) {
               "0 key down right shift\n"
               "4 mouse up left 10 20\n"
               "4 mouse motion 11 21\n"
+              "4 mouse wheel 0 -1\n"
               "9 finger motion 1 2 0.5 0.25\n"
               "9 window focus-lost\n"
               "9 window size-changed 300 200\n"
@@ -192,13 +195,14 @@ TEST(InputRecordingTest, EventsGoIntoSdlAndComeBackTheSame) {
 TEST(InputRecordingTest, SdlEventsTheGameDoesNotReadAreNotRecorded) {
     SDL_Event fromTouch = SdlEvents::MouseMotion(5, 5);
     fromTouch.motion.which = SDL_TOUCH_MOUSEID;
-    SDL_Event wheel{};
-    wheel.type = SDL_MOUSEWHEEL;
+    SDL_Event wheelFromTouch{};
+    wheelFromTouch.type = SDL_MOUSEWHEEL;
+    wheelFromTouch.wheel.which = SDL_TOUCH_MOUSEID;
     const SDL_Event cases[] = {
         SdlEvents::Key(SDL_KEYDOWN, SDLK_F1),
         SdlEvents::WindowEvent(SDL_WINDOWEVENT_MOVED, 10, 10),
         fromTouch,
-        wheel,
+        wheelFromTouch,
     };
     for (const SDL_Event& event : cases) {
         SCOPED_TRACE(testing::Message() << "SDL event " << event.type);
@@ -206,6 +210,14 @@ TEST(InputRecordingTest, SdlEventsTheGameDoesNotReadAreNotRecorded) {
     }
     const std::optional<InputEvent> back = InputEventOf(SdlEvents::Key(SDL_KEYUP, SDLK_AC_BACK));
     EXPECT_EQ(back, InputEvent(KeyEvent{KeyCode::Escape, false})) << "the back key is Escape";
+}
+
+TEST(InputRecordingTest, AWheelTurnedWithNaturalScrollingIsRecordedAsTurned) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 2;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    EXPECT_EQ(InputEventOf(wheel), InputEvent(MouseWheelEvent{{0, -2}}));
 }
 
 }  // namespace
