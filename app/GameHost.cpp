@@ -141,6 +141,9 @@ void GameHost::PollInput() {
     }
     if (Platform::WindowEvents* events = Events()) {
         _ui.SetScreenSize(events->PixelSize());
+        _ui.SetInterfaceScale(
+            {Platform::Ui::PixelDensity(events->WindowSize(), events->PixelSize()),
+             Platform::Ui::PlayerScale(_settings)});
     }
     _ui.Update();
     if (_binding != nullptr) {

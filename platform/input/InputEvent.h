@@ -55,8 +55,16 @@ struct FingerEvent {
     bool operator==(const FingerEvent&) const = default;
 };
 
+// A game controller's left stick on one axis, -32768..32767, y down. Its buttons are keys.
+struct StickEvent {
+    enum class Axis { X, Y };
+    Axis axis = Axis::X;
+    int value = 0;
+    bool operator==(const StickEvent&) const = default;
+};
+
 using InputEvent = std::variant<QuitEvent, WindowChangeEvent, KeyEvent, MouseButtonEvent,
-                                MouseMotionEvent, MouseWheelEvent, FingerEvent>;
+                                MouseMotionEvent, MouseWheelEvent, FingerEvent, StickEvent>;
 
 // A quit request or the window's close button.
 inline bool EndsPlay(const InputEvent& event) {

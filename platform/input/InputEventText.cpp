@@ -117,6 +117,10 @@ std::string Text(const FingerEvent& event) {
                        event.finger, event.position.x, event.position.y);
 }
 
+std::string Text(const StickEvent& event) {
+    return fmt::format("stick {} {}", event.axis == StickEvent::Axis::X ? "x" : "y", event.value);
+}
+
 InputEvent ParseWindow(std::span<const std::string_view> words) {
     const Change change = ValueOf(ChangeNames, words.size() > 1 ? words[1] : "", "window change");
     if (change != Change::SizeChanged) {
@@ -160,6 +164,19 @@ InputEvent ParseFinger(std::span<const std::string_view> words) {
                        ParseNumber<std::int64_t>(words[2], "touch device"),
                        ParseNumber<std::int64_t>(words[3], "finger"),
                        {ParseNumber<float>(words[4], "x"), ParseNumber<float>(words[5], "y")}};
+}
+
+InputEvent ParseStick(std::span<const std::string_view> words) {
+    ExpectCount(words, 3);
+    if (words[1] != "x" && words[1] != "y") {
+        throw std::invalid_argument(
+            fmt::format("the stick axis \"{}\" is neither x nor y", words[1]));
+    }
+    const int value = ParseNumber<int>(words[2], "stick value");
+    if (value < -32768 || value > 32767) {
+        throw std::invalid_argument(fmt::format("the stick value {} is out of range", value));
+    }
+    return StickEvent{words[1] == "x" ? StickEvent::Axis::X : StickEvent::Axis::Y, value};
 }
 
 }  // namespace
@@ -208,6 +225,9 @@ InputEvent ParseInputEvent(std::span<const std::string_view> words) {
     }
     if (kind == "finger") {
         return ParseFinger(words);
+    }
+    if (kind == "stick") {
+        return ParseStick(words);
     }
     throw std::invalid_argument(fmt::format("unknown event \"{}\"", kind));
 }

@@ -10,15 +10,22 @@ namespace Platform {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, KeyCode>, 8> Words{{
+constexpr std::array<std::pair<std::string_view, KeyCode>, 15> Words{{
     {"space", KeyCode::Space},
     {"escape", KeyCode::Escape},
+    {"return", KeyCode::Return},
+    {"backspace", KeyCode::Backspace},
     {"up", KeyCode::UpArrow},
     {"down", KeyCode::DownArrow},
     {"left", KeyCode::LeftArrow},
     {"right", KeyCode::RightArrow},
     {"left shift", KeyCode::LeftShift},
     {"right shift", KeyCode::RightShift},
+    {"gamepad a", KeyCode::GamepadA},
+    {"gamepad up", KeyCode::GamepadUp},
+    {"gamepad down", KeyCode::GamepadDown},
+    {"gamepad left", KeyCode::GamepadLeft},
+    {"gamepad right", KeyCode::GamepadRight},
 }};
 
 std::string Lowered(std::string_view name) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/core/GameTime.h"
 
@@ -9,6 +12,8 @@ namespace Platform {
 // Numbered as ASCII for the printable keys, so scene data can name a key by its character code.
 enum class KeyCode : int {
     None = 0,
+    Backspace = 8,
+    Return = 13,
     Escape = 27,
     Space = 32,
     Alpha0 = '0',
@@ -53,6 +58,12 @@ enum class KeyCode : int {
     LeftArrow = 276,
     RightShift = 303,
     LeftShift = 304,
+    // A game controller's buttons; its B presses Escape, and its left stick the d-pad's keys.
+    GamepadA = 330,
+    GamepadUp = 332,
+    GamepadDown,
+    GamepadLeft,
+    GamepadRight,
 };
 
 // The hardware keyboard, fed with key events by the window (tests feed it directly) and read in
@@ -80,6 +91,15 @@ public:
     bool GetKeyDown(KeyCode key) const;
     bool GetKeyUp(KeyCode key) const;
 
+    // Composed text (UTF-8, as an input method gives it, not key codes) typed in this frame's
+    // events. The window clears it as each frame's events begin; TakeText empties it.
+    void AppendText(std::string_view text) { _text += text; }
+    std::string TakeText() { return std::exchange(_text, {}); }
+    void ClearText() { _text.clear(); }
+    // What an input method is composing and has not typed yet; empty when nothing.
+    const std::string& Composition() const { return _composition; }
+    void SetComposition(std::string composition) { _composition = std::move(composition); }
+
 private:
     static constexpr int NeverFrame = -1;
 
@@ -94,6 +114,8 @@ private:
 
     const GameTime& _time;
     std::unordered_map<KeyCode, Key> _keys;
+    std::string _text;
+    std::string _composition;
     Keyboard* _previous;
 
     static inline Keyboard* _current = nullptr;

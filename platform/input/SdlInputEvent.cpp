@@ -13,8 +13,10 @@ using Change = WindowChangeEvent::Change;
 using Phase = FingerEvent::Phase;
 
 // The keys whose SDL codes are not their characters.
-constexpr std::array<std::pair<SDL_Keycode, KeyCode>, 8> NamedKeys{{
+constexpr std::array<std::pair<SDL_Keycode, KeyCode>, 10> NamedKeys{{
     {SDLK_ESCAPE, KeyCode::Escape},
+    {SDLK_RETURN, KeyCode::Return},
+    {SDLK_BACKSPACE, KeyCode::Backspace},
     {SDLK_SPACE, KeyCode::Space},
     {SDLK_UP, KeyCode::UpArrow},
     {SDLK_DOWN, KeyCode::DownArrow},
@@ -37,6 +39,16 @@ constexpr std::array<std::pair<Uint32, Phase>, 3> FingerPhases{{
     {SDL_FINGERDOWN, Phase::Down},
     {SDL_FINGERMOTION, Phase::Motion},
     {SDL_FINGERUP, Phase::Up},
+}};
+
+// A controller's B is the system back key.
+constexpr std::array<std::pair<SDL_GameControllerButton, KeyCode>, 6> ControllerKeys{{
+    {SDL_CONTROLLER_BUTTON_A, KeyCode::GamepadA},
+    {SDL_CONTROLLER_BUTTON_B, KeyCode::Escape},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::GamepadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::GamepadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::GamepadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::GamepadRight},
 }};
 
 bool IsCharacterKey(int sym) {
@@ -79,6 +91,16 @@ SDL_Keycode SdlKeyOf(KeyCode key) {
     return IsCharacterKey(code) ? code : Lookup<SDL_Keycode>(NamedKeys, key);  // both ASCII
 }
 
+// The controller button of a controller's key; Escape stays the keyboard's.
+std::optional<SDL_GameControllerButton> ControllerButtonOf(KeyCode key) {
+    for (const auto& [button, found] : ControllerKeys) {
+        if (found == key && key != KeyCode::Escape) {
+            return button;
+        }
+    }
+    return std::nullopt;
+}
+
 SDL_Event SdlEvent(const QuitEvent&) {
     SDL_Event event{};
     event.type = SDL_QUIT;
@@ -96,6 +118,12 @@ SDL_Event SdlEvent(const WindowChangeEvent& change) {
 
 SDL_Event SdlEvent(const KeyEvent& key) {
     SDL_Event event{};
+    if (const auto button = ControllerButtonOf(key.key)) {
+        event.type = key.down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        event.cbutton.button = static_cast<Uint8>(*button);
+        event.cbutton.state = key.down ? SDL_PRESSED : SDL_RELEASED;
+        return event;
+    }
     event.type = key.down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.state = key.down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.sym = SdlKeyOf(key.key);
@@ -139,7 +167,34 @@ SDL_Event SdlEvent(const FingerEvent& finger) {
     return event;
 }
 
+SDL_Event SdlEvent(const StickEvent& stick) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.axis =
+        stick.axis == StickEvent::Axis::X ? SDL_CONTROLLER_AXIS_LEFTX : SDL_CONTROLLER_AXIS_LEFTY;
+    event.caxis.value = static_cast<Sint16>(stick.value);
+    return event;
+}
+
+std::optional<InputEvent> StickOf(const SDL_ControllerAxisEvent& axis) {
+    if (axis.axis != SDL_CONTROLLER_AXIS_LEFTX && axis.axis != SDL_CONTROLLER_AXIS_LEFTY) {
+        return std::nullopt;
+    }
+    return StickEvent{
+        axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? StickEvent::Axis::X : StickEvent::Axis::Y,
+        axis.value};
+}
+
 }  // namespace
+
+KeyCode KeyOfControllerButton(int button) {
+    for (const auto& [named, key] : ControllerKeys) {
+        if (named == button) {
+            return key;
+        }
+    }
+    return KeyCode::None;
+}
 
 KeyCode KeyOfSdlKey(int sym) {
     if (IsCharacterKey(sym)) {
@@ -147,6 +202,9 @@ KeyCode KeyOfSdlKey(int sym) {
     }
     if (sym == SDLK_AC_BACK) {
         return KeyCode::Escape;
+    }
+    if (sym == SDLK_KP_ENTER) {
+        return KeyCode::Return;
     }
     for (const auto& [named, key] : NamedKeys) {
         if (named == sym) {
@@ -193,6 +251,15 @@ std::optional<InputEvent> InputEventOf(const SDL_Event& event) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             return FingerOf(event.tfinger);
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const KeyCode key = KeyOfControllerButton(event.cbutton.button);
+            return key != KeyCode::None ? std::optional<InputEvent>(
+                                              KeyEvent{key, event.type == SDL_CONTROLLERBUTTONDOWN})
+                                        : std::nullopt;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            return StickOf(event.caxis);
         default:
             return std::nullopt;
     }

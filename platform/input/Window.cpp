@@ -102,6 +102,10 @@ Window::Window(const WindowOptions& options, Engine& engine, Keyboard& keyboard,
         Fail("SDL_GL_CreateContext");
     }
     KeepLibrariesLoaded();
+    _gameControllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!_gameControllers) {
+        Log::Warning("[Window] no game controllers: {}", SDL_GetError());
+    }
     _vsync = SDL_GL_SetSwapInterval(1) == 0;
     if (!_vsync) {
         Log::Info("[Window] no vsync: {}", SDL_GetError());
@@ -110,6 +114,9 @@ Window::Window(const WindowOptions& options, Engine& engine, Keyboard& keyboard,
 }
 
 Window::~Window() {
+    if (_gameControllers) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -60,6 +60,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;  // SDL_GLContext
     bool _vsync = false;
+    bool _gameControllers = false;
     WindowEvents _events;
 };
 

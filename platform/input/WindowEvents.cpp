@@ -43,6 +43,12 @@ std::optional<std::pair<int, std::int64_t>> PressSource(const SDL_Event& event) 
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
             return std::pair{FingerSource, std::int64_t(event.tfinger.fingerId)};
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const KeyCode key = KeyOfControllerButton(event.cbutton.button);
+            return key != KeyCode::None ? std::optional(std::pair{KeySource, std::int64_t(key)})
+                                        : std::nullopt;
+        }
         default:
             return std::nullopt;
     }
@@ -57,6 +63,7 @@ std::optional<InputSource> MouseInput(Uint32 mouse) {
 std::optional<InputSource> InputSourceOf(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
             return InputSource::KeyboardMouse;
         case SDL_MOUSEBUTTONDOWN:
             return MouseInput(event.button.which);
@@ -73,15 +80,29 @@ std::optional<InputSource> InputSourceOf(const SDL_Event& event) {
 }
 
 bool IsRelease(const SDL_Event& event) {
-    return event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP;
+    return event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP ||
+           event.type == SDL_FINGERUP || event.type == SDL_CONTROLLERBUTTONUP;
 }
+
+// How far the stick leans, of 32767, before it presses a direction.
+constexpr int StickPressValue = 16000;
+// Below this it lets go again, so a stick held at the edge does not chatter.
+constexpr int StickReleaseValue = 12000;
 
 }  // namespace
 
 WindowEvents::WindowEvents(Engine& engine, Keyboard& keyboard, Ui::PointerInput& pointers)
     : _engine(engine), _keyboard(keyboard), _pointers(pointers) {}
 
-WindowEvents::~WindowEvents() = default;
+// Quitting SDL's controllers closes them all.
+WindowEvents::~WindowEvents() {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+        return;
+    }
+    for (SDL_GameController* controller : _controllers) {
+        SDL_GameControllerClose(controller);
+    }
+}
 
 void WindowEvents::Pump() {
     BeginFrame();
@@ -99,6 +120,7 @@ void WindowEvents::BeginFrame() {
     _liftedPointers.clear();
     _mouse.motion = glm::vec2(0.0f);
     _pressedThisFrame.clear();
+    _keyboard.ClearText();
     _deferring = false;
     for (const SDL_Event& event : std::exchange(_waiting, {})) {
         Translate(event);
@@ -141,6 +163,25 @@ void WindowEvents::Translate(const SDL_Event& event) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             TranslateFinger(event);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            TranslateControllerButton(event);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            TranslateStick(event);
+            break;
+        case SDL_TEXTINPUT:
+            _keyboard.AppendText(event.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            _keyboard.SetComposition(event.edit.text);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseController(event.cdevice.which);
             break;
         default:
             break;
@@ -259,6 +300,57 @@ void WindowEvents::TranslateMouseWheel(const SDL_Event& event) {
         steps = -steps;
     }
     _pointers.Scroll(_mouse.position, steps);
+}
+
+void WindowEvents::TranslateControllerButton(const SDL_Event& event) {
+    const KeyCode key = KeyOfControllerButton(event.cbutton.button);
+    if (key == KeyCode::None) {
+        return;
+    }
+    if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+        _keyboard.Press(key);
+    } else {
+        _keyboard.Release(key);
+    }
+}
+
+// The left stick presses the d-pad's key of the way it leans.
+void WindowEvents::TranslateStick(const SDL_Event& event) {
+    const std::optional<InputEvent> stick = InputEventOf(event);
+    if (!stick) {
+        return;
+    }
+    const auto& [axis, value] = std::get<StickEvent>(*stick);
+    const bool x = axis == StickEvent::Axis::X;
+    LeanStick(x ? KeyCode::GamepadLeft : KeyCode::GamepadUp, -value);
+    LeanStick(x ? KeyCode::GamepadRight : KeyCode::GamepadDown, value);
+}
+
+void WindowEvents::LeanStick(KeyCode direction, int lean) {
+    const bool held = _stickHeld.contains(direction);
+    if (!held && lean >= StickPressValue) {
+        _stickHeld.insert(direction);
+        _keyboard.Press(direction);
+    } else if (held && lean < StickReleaseValue) {
+        _stickHeld.erase(direction);
+        _keyboard.Release(direction);
+    }
+}
+
+// Opened controllers send their events until the window's events end.
+void WindowEvents::OpenController(int deviceIndex) {
+    if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) {
+        _controllers.push_back(controller);
+    }
+}
+
+void WindowEvents::CloseController(int instanceId) {
+    SDL_GameController* controller = SDL_GameControllerFromInstanceID(instanceId);
+    const auto found = std::find(_controllers.begin(), _controllers.end(), controller);
+    if (controller != nullptr && found != _controllers.end()) {
+        SDL_GameControllerClose(controller);
+        _controllers.erase(found);
+    }
 }
 
 void WindowEvents::TranslateFinger(const SDL_Event& event) {

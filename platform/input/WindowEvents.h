@@ -13,6 +13,7 @@
 #include "platform/input/Touches.h"
 
 union SDL_Event;
+struct _SDL_GameController;
 
 namespace Platform {
 
@@ -28,7 +29,11 @@ class PointerInput;
 // mouse pointer, fingers into touches and their pointers (ids from 0), the wheel into scroll steps
 // at the mouse, minimising and focus into the engine's app pause, and closing into a quit
 // request. A key press or mouse input, or a finger's press or motion, sets the engine's last
-// input source. Needs no window, so tests push synthetic events. Main thread only.
+// input source. Game controllers (SDL's game controller interface, opened as they connect)
+// press keys: A is GamepadA, B the back key Escape, the d-pad and the left stick the Gamepad
+// direction keys. Composed text input (SDL_TEXTINPUT, and SDL_TEXTEDITING for what an input
+// method composes) goes to the keyboard's text. Needs no window, so tests push synthetic events.
+// Main thread only.
 //
 // Each press is seen for at least one frame: a release that arrives in the frame of its press
 // waits, with every event after it, for the next frame.
@@ -74,6 +79,11 @@ private:
     void TranslateMouseMotion(const SDL_Event& event);
     void TranslateMouseWheel(const SDL_Event& event);
     void TranslateFinger(const SDL_Event& event);
+    void TranslateControllerButton(const SDL_Event& event);
+    void TranslateStick(const SDL_Event& event);
+    void LeanStick(KeyCode direction, int lean);
+    void OpenController(int deviceIndex);
+    void CloseController(int instanceId);
     void PressTouch(int id, const glm::vec2& position);
     void MoveTouch(int id, const glm::vec2& position);
     void ReleaseTouch(int id, const glm::vec2& position);
@@ -93,6 +103,8 @@ private:
     std::vector<int> _liftedPointers;
     std::set<Source> _pressedThisFrame;
     std::vector<SDL_Event> _waiting;
+    std::set<KeyCode> _stickHeld;
+    std::vector<_SDL_GameController*> _controllers;
     bool _deferring = false;
     glm::ivec2 _windowSize{1, 1};
     glm::ivec2 _pixelSize{1, 1};

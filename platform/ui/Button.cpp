@@ -23,7 +23,10 @@ Button::State Button::CurrentState() const {
     if (!IsInteractable()) {
         return State::Disabled;
     }
-    return _pressed ? State::Pressed : State::Normal;
+    if (_pressed) {
+        return State::Pressed;
+    }
+    return _focused ? State::Focused : State::Normal;
 }
 
 void Button::AddClickHandler(std::function<void()> handler) {
@@ -55,6 +58,11 @@ void Button::OnPointerClick(const PointerEventData&) {
     Click();
 }
 
+void Button::SetFocused(bool focused) {
+    _focused = focused;
+    ApplyTint();
+}
+
 void Button::OnCreate() {
     if (!_targetGraphic) {
         _targetGraphic = Object().GetComponent<Graphic>();
@@ -64,6 +72,8 @@ void Button::OnCreate() {
 
 const glm::vec4& Button::TintFor(State state) const {
     switch (state) {
+        case State::Focused:
+            return _focusedColor;
         case State::Pressed:
             return _pressedColor;
         case State::Disabled:
@@ -84,6 +94,7 @@ void Button::VisitFields(FieldVisitor& visitor) {
     visitor.Field("interactable", _interactable);
     visitor.Field("targetGraphic", _targetGraphic);
     visitor.Field("normalColor", _normalColor);
+    visitor.Field("focusedColor", _focusedColor);
     visitor.Field("pressedColor", _pressedColor);
     visitor.Field("disabledColor", _disabledColor);
     visitor.Field("onClick", _onClick);

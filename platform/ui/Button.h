@@ -8,25 +8,28 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/ui/PointerHandlers.h"
+#include "platform/ui/Selectable.h"
 
 namespace Platform::Ui {
 
 class Graphic;
 
-// A control that runs its click handlers when tapped. It tints its target graphic by state.
+// A control that runs its click handlers when tapped, or pressed by Enter or the controller's A
+// while focused. It tints its target graphic by state.
 // A button that is not interactable, or under a group that is not, still takes the touch
 // from what lies behind it but does not click.
 class Button : public Component,
                public IPointerDownHandler,
                public IPointerUpHandler,
-               public IPointerClickHandler {
+               public IPointerClickHandler,
+               public ISelectable {
 public:
-    enum class State { Normal, Pressed, Disabled };
+    enum class State { Normal, Focused, Pressed, Disabled };
 
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable);
     // Its own flag and every canvas group above it.
-    bool IsInteractable() const;
+    bool IsInteractable() const override;
     State CurrentState() const;
 
     Graphic* TargetGraphic() const { return _targetGraphic.Get(); }
@@ -44,6 +47,8 @@ public:
     void OnPointerDown(const PointerEventData& event) override;
     void OnPointerUp(const PointerEventData& event) override;
     void OnPointerClick(const PointerEventData& event) override;
+    void SetFocused(bool focused) override;
+    void Submit() override { Click(); }
 
     void VisitFields(FieldVisitor& visitor) override;
 
@@ -60,8 +65,10 @@ private:
 
     bool _interactable = true;
     bool _pressed = false;
+    bool _focused = false;
     Handle<Graphic> _targetGraphic;
     glm::vec4 _normalColor{1.0f};
+    glm::vec4 _focusedColor{1.0f, 0.85f, 0.4f, 1.0f};
     glm::vec4 _pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 _disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     std::vector<std::function<void()>> _clickHandlers;

@@ -98,7 +98,9 @@ const Canvas* Canvas::RootOf(const SceneObject& object) {
 
 float Canvas::ScaleFactor() const {
     const auto* scaler = Object().GetComponent<CanvasScaler>();
-    return scaler != nullptr && scaler->Enabled() ? scaler->ScaleFactor(_screenSize) : 1.0f;
+    return scaler != nullptr && scaler->Enabled()
+               ? scaler->ScaleFactor(_screenSize, _interfaceScale)
+               : 1.0f;
 }
 
 RectPlacement Canvas::RootPlacement(const glm::vec2& pivot) const {

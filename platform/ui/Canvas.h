@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/ui/InterfaceScale.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiQuad.h"
 
@@ -31,6 +32,8 @@ public:
     bool IsRoot() const;
     const glm::vec2& ScreenSize() const { return _screenSize; }
     void SetScreenSize(const glm::vec2& size) { _screenSize = size; }
+    const InterfaceScale& GetInterfaceScale() const { return _interfaceScale; }
+    void SetInterfaceScale(const InterfaceScale& scale) { _interfaceScale = scale; }
     // From the canvas scaler on this object, or 1.
     float ScaleFactor() const;
     // The screen in canvas units, for the canvas's own rectangle with the given pivot.
@@ -58,6 +61,7 @@ private:
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     int _sortingOrder = 0;
     glm::vec2 _screenSize{800.0f, 600.0f};
+    InterfaceScale _interfaceScale;
 };
 
 }  // namespace Platform::Ui

@@ -13,6 +13,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toggle.h"
 
 namespace Platform::Ui {
 
@@ -25,6 +27,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Image>();
     registry.Register<Text>();
     registry.Register<Button>();
+    registry.Register<Toggle>();
+    registry.Register<TextField>();
     registry.Register<PointerActions>();
     registry.Register<GridLayoutGroup>();
     registry.Register<HorizontalLayoutGroup>();

@@ -1,5 +1,6 @@
 #include "platform/ui/UiSystem.h"
 
+#include "platform/input/Keyboard.h"
 #include "platform/ui/Canvas.h"
 
 namespace Platform::Ui {
@@ -7,6 +8,7 @@ namespace Platform::Ui {
 void UiSystem::Update() {
     FindCanvases(_canvases);
     _events.Process(_canvases, _pointers);
+    _navigation.Update(_canvases, Keyboard::Current());
     _pointers.ClearScroll();
 }
 
@@ -30,6 +32,7 @@ void UiSystem::FindCanvases(std::vector<Canvas*>& canvases) {
     Canvas::RootCanvases(_engine, canvases);
     for (Canvas* canvas : canvases) {
         canvas->SetScreenSize(_screenSize);
+        canvas->SetInterfaceScale(_interfaceScale);
     }
 }
 

@@ -7,6 +7,10 @@ namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
 
+bool StartsCharacter(char byte) {
+    return (static_cast<std::uint8_t>(byte) & 0xC0) != 0x80;
+}
+
 struct Lead {
     int length;         // bytes of the sequence, 0 for a byte that cannot start one
     char32_t bits;      // the lead byte's share of the code point
@@ -53,6 +57,34 @@ std::u32string DecodeUtf8(std::string_view text) {
         i += valid ? read : 1;
     }
     return points;
+}
+
+std::size_t CountUtf8Characters(std::string_view text) {
+    std::size_t count = 0;
+    for (char byte : text) {
+        count += StartsCharacter(byte) ? 1 : 0;
+    }
+    return count;
+}
+
+std::string_view FirstUtf8Characters(std::string_view text, std::size_t count) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (StartsCharacter(text[i]) && seen++ == count) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
+void PopUtf8Character(std::string& text) {
+    while (!text.empty()) {
+        const bool start = StartsCharacter(text.back());
+        text.pop_back();
+        if (start) {
+            return;
+        }
+    }
 }
 
 }  // namespace Platform::Ui

@@ -10,4 +10,11 @@ namespace Platform::Ui {
 // at the next byte.
 std::u32string DecodeUtf8(std::string_view text);
 
+// Characters of valid UTF-8 text, counted by the bytes that start them.
+std::size_t CountUtf8Characters(std::string_view text);
+// The first `count` characters of valid UTF-8 text, whole.
+std::string_view FirstUtf8Characters(std::string_view text, std::size_t count);
+// Removes the last character, with all its bytes; nothing when empty.
+void PopUtf8Character(std::string& text);
+
 }  // namespace Platform::Ui

@@ -31,6 +31,11 @@ std::vector<InputEvent> EveryKind() {
         KeyEvent{KeyCode::W, true},
         KeyEvent{KeyCode::LeftShift, false},
         KeyEvent{KeyCode::Alpha7, true},
+        KeyEvent{KeyCode::Return, true},
+        KeyEvent{KeyCode::GamepadA, true},
+        KeyEvent{KeyCode::GamepadRight, false},
+        StickEvent{StickEvent::Axis::X, -32768},
+        StickEvent{StickEvent::Axis::Y, 32767},
         MouseButtonEvent{1, true, {640, 360}},
         MouseButtonEvent{3, false, {-2, 719}},
         MouseButtonEvent{5, true, {0, 0}},
@@ -82,6 +87,8 @@ TEST(InputRecordingTest, LinesAreTheDocumentedWords) {
         {0, InputRecording::FrameTime{1.0f / 60.0f}},
         {0, InputRecording::ScreenSize{{640, 360}, {1280, 720}}},
         {0, KeyEvent{KeyCode::RightShift, true}},
+        {1, KeyEvent{KeyCode::GamepadA, false}},
+        {1, StickEvent{StickEvent::Axis::Y, -20000}},
         {4, MouseButtonEvent{1, false, {10, 20}}},
         {4, MouseMotionEvent{{11, 21}}},
         {4, MouseWheelEvent{{0, -1}}},
@@ -97,6 +104,8 @@ TEST(InputRecordingTest, LinesAreTheDocumentedWords) {
               "0 time 0.016666668\n"
               "0 size 640 360 1280 720\n"
               "0 key down right shift\n"
+              "1 key up gamepad a\n"
+              "1 stick y -20000\n"
               "4 mouse up left 10 20\n"
               "4 mouse motion 11 21\n"
               "4 mouse wheel 0 -1\n"
@@ -153,6 +162,9 @@ TEST(InputRecordingTest, ABadFileIsRefusedNamingItsLine) {
         {head + "1 mouse motion 1.5 2\n2 end\n", "play.rec:5: the x \"1.5\" is not a number"},
         {head + "1 finger lift 1 2 0 0\n2 end\n", "play.rec:5: unknown finger phase \"lift\""},
         {head + "1 finger up 1 2 nan 0\n2 end\n", "play.rec:5: the x \"nan\" is not finite"},
+        {head + "1 stick z 5\n2 end\n", "play.rec:5: the stick axis \"z\" is neither x nor y"},
+        {head + "1 stick x 32768\n2 end\n", "play.rec:5: the stick value 32768 is out of range"},
+        {head + "1 stick x\n2 end\n", "play.rec:5: \"stick\" needs 3 words"},
         {head + "1 window resized\n2 end\n", "play.rec:5: unknown window change \"resized\""},
         {head + "1 window close now\n2 end\n", "play.rec:5: \"window\" needs 2 words"},
         {head + "1 time -0.5\n2 end\n", "play.rec:5: the frame time -0.5 is negative"},

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 // Synthetic SDL events, as the window's event queue would hold them.
 namespace Platform::SdlEvents {
 
@@ -57,6 +61,31 @@ inline SDL_Event WindowEvent(Uint8 kind, int data1 = 0, int data2 = 0) {
     event.window.event = kind;
     event.window.data1 = data1;
     event.window.data2 = data2;
+    return event;
+}
+
+inline SDL_Event ControllerButton(Uint32 type, Uint8 button) {
+    SDL_Event event{};
+    event.type = type;
+    event.cbutton.button = button;
+    event.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return event;
+}
+
+inline SDL_Event ControllerAxis(Uint8 axis, Sint16 value) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.axis = axis;
+    event.caxis.value = value;
+    return event;
+}
+
+// SDL_TEXTINPUT, or SDL_TEXTEDITING for what an input method is composing.
+inline SDL_Event TextInput(std::string_view utf8, Uint32 type = SDL_TEXTINPUT) {
+    SDL_Event event{};
+    event.type = type;
+    char* text = type == SDL_TEXTINPUT ? event.text.text : event.edit.text;
+    std::memcpy(text, utf8.data(), std::min<std::size_t>(utf8.size(), 31));
     return event;
 }
 

@@ -70,6 +70,9 @@ TEST_F(WindowEventsTest, KeysReachTheKeyboardWithTheBackKeyAsEscape) {
         {SDLK_LEFT, KeyCode::LeftArrow},
         {SDLK_LSHIFT, KeyCode::LeftShift},
         {SDLK_RSHIFT, KeyCode::RightShift},
+        {SDLK_RETURN, KeyCode::Return},
+        {SDLK_KP_ENTER, KeyCode::Return},
+        {SDLK_BACKSPACE, KeyCode::Backspace},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "SDL key " << c.sym);
@@ -78,6 +81,70 @@ TEST_F(WindowEventsTest, KeysReachTheKeyboardWithTheBackKeyAsEscape) {
         Frame({Key(SDL_KEYUP, c.sym)});
         EXPECT_FALSE(_keyboard.GetKey(c.key));
     }
+}
+
+TEST_F(WindowEventsTest, ControllerButtonsAreKeysWithBAsTheBackKey) {
+    struct Case {
+        Uint8 button;
+        KeyCode key;
+    };
+    const Case cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, KeyCode::GamepadA},
+        {SDL_CONTROLLER_BUTTON_B, KeyCode::Escape},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::GamepadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::GamepadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::GamepadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::GamepadRight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "controller button " << int(c.button));
+        Frame({ControllerButton(SDL_CONTROLLERBUTTONDOWN, c.button),
+               ControllerButton(SDL_CONTROLLERBUTTONUP, c.button)});
+        EXPECT_TRUE(_keyboard.GetKey(c.key)) << "the release waits for the next frame";
+        Frame({});
+        EXPECT_FALSE(_keyboard.GetKey(c.key));
+    }
+    Frame({ControllerButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_GUIDE)});
+    EXPECT_FALSE(_keyboard.GetKey(KeyCode::GamepadA));
+}
+
+TEST_F(WindowEventsTest, TheLeftStickPressesTheDpadKeysPastAThresholdAndLetsGoBelowALowerOne) {
+    struct Step {
+        Uint8 axis;
+        Sint16 value;
+        bool left, right, up, down;
+    };
+    const Step steps[] = {
+        {SDL_CONTROLLER_AXIS_LEFTX, 10000, false, false, false, false},
+        {SDL_CONTROLLER_AXIS_LEFTX, 16000, false, true, false, false},
+        {SDL_CONTROLLER_AXIS_LEFTX, 13000, false, true, false, false},  // still held
+        {SDL_CONTROLLER_AXIS_LEFTY, -32768, false, true, true, false},
+        {SDL_CONTROLLER_AXIS_LEFTX, -20000, true, false, true, false},
+        {SDL_CONTROLLER_AXIS_LEFTY, 11000, true, false, false, false},
+        {SDL_CONTROLLER_AXIS_RIGHTX, 32767, true, false, false, false},  // not the left stick
+        {SDL_CONTROLLER_AXIS_LEFTX, 0, false, false, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "axis " << int(step.axis) << " at " << step.value);
+        Frame({ControllerAxis(step.axis, step.value)});
+        EXPECT_EQ(_keyboard.GetKey(KeyCode::GamepadLeft), step.left);
+        EXPECT_EQ(_keyboard.GetKey(KeyCode::GamepadRight), step.right);
+        EXPECT_EQ(_keyboard.GetKey(KeyCode::GamepadUp), step.up);
+        EXPECT_EQ(_keyboard.GetKey(KeyCode::GamepadDown), step.down);
+    }
+}
+
+TEST_F(WindowEventsTest, ComposedTextReachesTheKeyboardForItsFrameOnly) {
+    Frame({TextInput("é"), TextInput("日本"), TextInput("か", SDL_TEXTEDITING)});
+    EXPECT_EQ(_keyboard.Composition(), "か");
+    EXPECT_EQ(_keyboard.TakeText(), "é日本");
+    EXPECT_EQ(_keyboard.TakeText(), "");
+    Frame({TextInput("a")});
+    Frame({});
+    EXPECT_EQ(_keyboard.TakeText(), "") << "text nobody took is gone with its frame";
+    EXPECT_EQ(_keyboard.Composition(), "か") << "the composition lasts until the next edit";
+    Frame({TextInput("", SDL_TEXTEDITING)});
+    EXPECT_EQ(_keyboard.Composition(), "");
 }
 
 TEST_F(WindowEventsTest, TheMouseBackButtonIsTheBackKeyAndNoPointer) {
