@@ -3,11 +3,13 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "PackagedDataFolder.h"
+#include "StartGame.h"
 #include "Subcommand.h"
 #include "Subcommands.h"
 #include "Version.h"
@@ -46,24 +48,17 @@ CLI::Option* AddDeepLink(CLI::App& app, std::string& link) {
         });
 }
 
-void PrintOverview(const CLI::App& app) {
+// What a player starting the game from a terminal may want to know.
+void PrintOverview() {
     const Platform::AppPaths& paths = Platform::AppPaths::Current();
     fmt::print("Tarrowind {}\n", Version);
     if (!Platform::LaunchArguments::DeepLink().empty()) {
         fmt::print("Opened with: {}\n", Platform::LaunchArguments::DeepLink());
     }
-    fmt::print("Data folder: {}\nSettings folder: {}\n\n", paths.Data().string(),
+    fmt::print("Data folder: {}\nSettings folder: {}\n", paths.Data().string(),
                paths.Config().string());
-    const auto subcommands = app.get_subcommands([](const CLI::App*) { return true; });
-    if (subcommands.empty()) {
-        fmt::print("No subcommands yet.\n");
-    } else {
-        fmt::print("Subcommands:\n");
-        for (const CLI::App* command : subcommands) {
-            fmt::print("  {:<12} {}\n", command->get_name(), command->get_description());
-        }
-    }
-    fmt::print("\nRun 'tarrowind --help' for the options.\n");
+    fmt::print("Run 'tarrowind --help' for the subcommands and options.\n");
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -108,8 +103,8 @@ int RunCommandLine(int argc, char** argv) {
             return subcommand.run();
         }
     }
-    PrintOverview(app);
-    return ExitSuccess;
+    PrintOverview();
+    return RunStartScreen();
 }
 
 }  // namespace Tarrowind

@@ -13,6 +13,7 @@
 #include "catalogue/WorldSelectionList.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Template.h"
 #include "platform/input/DesktopBinding.h"
 #include "platform/input/Window.h"
 #include "platform/io/AppPaths.h"
@@ -36,6 +37,7 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* WorldBundle = "voxelplayerworldembedded_v1";
 constexpr const char* SceneBundle = "tarrowindscenes";
 constexpr const char* WorldScene = "TarrowindPlayer";
+constexpr const char* SceneLoaderTemplate = "SceneLoader";
 // The game's target frame rate: the length of a headless frame, and the pace of a window whose
 // swap does not wait for the display.
 constexpr int TargetFrameRate = 60;
@@ -48,7 +50,8 @@ constexpr int LoadingFrameLimit = 36000;
 GameHost::GameHost(const GameOptions& options)
     : _settings(Platform::AppPaths::Current().SettingsFile()),
       _headless(options.headless),
-      _worldId(options.worldId) {
+      _worldId(options.worldId),
+      _startScene(options.startScene) {
     VoxelGame::RegisterGameComponents(_engine.Registry());
     ZivGames::AssetBundleSystem::RegisterAssetDecoders();
     VoxelGame::RegisterUiAssetDecoders();
@@ -58,7 +61,9 @@ GameHost::GameHost(const GameOptions& options)
     OpenBuiltinBundle(WorldBundle);
     OpenBuiltinBundle(SceneBundle);
     // An unknown world, or one open in another process, fails before any window or sound opens.
-    LockWorld(CatalogueWorld());
+    if (_startScene.empty()) {
+        LockWorld(CatalogueWorld());
+    }
     if (options.replay) {
         _recordedPlay = std::make_unique<RecordedPlay>(*options.replay);
     } else if (!options.recordFile.empty()) {
@@ -130,6 +135,16 @@ void GameHost::OpenWorld() {
     _engine.Scenes().LoadScene(WorldScene);
 }
 
+void GameHost::OpenStartScene() {
+    const auto loader = _engine.Assets().Find<Platform::Template>(SceneLoaderTemplate);
+    if (loader == nullptr) {
+        throw ContentError("the built-in bundles have no scene loader");
+    }
+    _engine.Instantiate(*loader);
+    Platform::Log::Info("[GameHost] Opening the start scene {}", _startScene);
+    _engine.Scenes().LoadScene(_startScene);
+}
+
 void GameHost::PollInput() {
     if (_leaving) {
         return;
@@ -185,7 +200,7 @@ void GameHost::Run(int frames) {
         if (PlayEnded(frames)) {
             break;
         }
-        if (!_playing && _headless && ++loadingFrames > LoadingFrameLimit) {
+        if (!_playing && _headless && _startScene.empty() && ++loadingFrames > LoadingFrameLimit) {
             throw std::runtime_error(
                 fmt::format("the world did not load in {} frames", LoadingFrameLimit));
         }

@@ -40,6 +40,9 @@ struct GameOptions {
     bool headless = false;
     // The catalogue world to open (empty: the first).
     std::string worldId;
+    // The scene to start at, under the app's scene loader, in place of a world (empty: the
+    // world). The player then reaches every world from it.
+    std::string startScene;
     // Recorded play: the window's input is recorded into this file (needs a window), or the
     // recording is played back in place of it (headless or in a window).
     std::filesystem::path recordFile;
@@ -64,10 +67,13 @@ public:
 
     // Opens the world scene for the options' catalogue world.
     void OpenWorld();
+    // Creates the app's scene loader, which lives for the whole run, and opens the options'
+    // start scene. Throws ContentError when the built-in bundles have no scene loader.
+    void OpenStartScene();
     // Runs frames until the window closes, a replay ends, or `frames` frames are played when
     // it is 0 or more, then leaves the world scene, which saves the world, and writes the
     // recording. Played frames count from the first one of the loaded world. A headless run
-    // throws std::runtime_error when the world does not load.
+    // of a world throws std::runtime_error when the world does not load.
     void Run(int frames);
 
 private:
@@ -100,6 +106,7 @@ private:
     Platform::FramePacer _pacer;
     bool _headless;
     std::string _worldId;
+    std::string _startScene;
     bool _playing = false;  // the world is loaded and the player's
     int _playedFrames = 0;
     bool _leaving = false;

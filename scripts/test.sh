@@ -45,7 +45,7 @@ run_shards() {
 gl_suites='RendererTest QuadMeshRendererTest RenderCommandTest SceneRendererTest UiRendererTest
     CameraCaptureTest CaptureScreenshotGlTest MaterialShaderTest ParticlePictureTest
     ChunkQuadPictureTest PlayerPicturesTest PickaxePreviewTest WindowTest PlayWindowTest
-    NewPlayerRunTest WorldScenePictureTest WorldSceneGlTest WorldSceneDrawTest'
+    NewPlayerRunTest StartScreenRunTest WorldScenePictureTest WorldSceneGlTest WorldSceneDrawTest'
 gl_filter=$(printf '%s.*:' $gl_suites)
 run_shards "-${gl_filter%:}"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 run_shards "${gl_filter%:}"

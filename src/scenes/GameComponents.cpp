@@ -1,6 +1,9 @@
 #include "scenes/GameComponents.h"
 
 #include "assets/AssetComponents.h"
+#include "catalogue/GameStartSceneController.h"
+#include "catalogue/WorldSelectionCell.h"
+#include "catalogue/WorldSelectionController.h"
 #include "common/CommonComponents.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioComponents.h"
@@ -50,6 +53,9 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
     registry.Register<ZivGames::SceneManagement::TransitionController>();
     registry.Register<ZivGames::ButtonWithAnimatedTap>();
     registry.Register<Ziv::Android::AndroidBackButtonListener>();
+    registry.Register<Tarrowind::Scenes::GameStartScene::GameStartSceneController>();
+    registry.Register<WorldSelectionController>();
+    registry.Register<WorldSelectionCell>();
 }
 
 }  // namespace VoxelGame

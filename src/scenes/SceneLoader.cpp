@@ -6,6 +6,7 @@
 #include "assets/AssetNotFoundException.h"
 #include "assets/SceneLoadRequest.h"
 #include "assets/SceneManagerHelper.h"
+#include "catalogue/WorldSelectionController.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
 #include "scenes/TransitionController.h"
@@ -132,6 +133,7 @@ std::function<void()> SceneLoader::LeaveTopScene(std::function<void()> onFinish)
 }
 
 Platform::Task SceneLoader::FinishZivGamesContext() {
+    VoxelGame::WorldSelectionController::SetIsExplorerPainter(false);
     _finishingContext = true;
     co_await LoadPlatformScene(GetMainScene(), false);
     if (OnZivGamesContextFinished) {

@@ -17,6 +17,9 @@ namespace fs = std::filesystem;
 using Testing::LineCount;
 using Testing::RunTarrowind;
 
+// No display for the game that `tarrowind` alone opens: it prints what it knows, then fails.
+const std::string NoScreen = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+
 TEST(CommandLine, ExitStatusAndOutput) {
     struct Case {
         const char* arguments;
@@ -24,7 +27,7 @@ TEST(CommandLine, ExitStatusAndOutput) {
         const char* expected;
     };
     const Case cases[] = {
-        {"--data-dir /tmp/tarrowind-cli-test", 0, "Tarrowind "},
+        {"--data-dir /tmp/tarrowind-cli-test", 1, "tarrowind: no display"},
         {"--version", 0, Tarrowind::Version},
         {"--help", 0, "--data-dir"},
         {"frobnicate", 2, "frobnicate"},
@@ -33,7 +36,7 @@ TEST(CommandLine, ExitStatusAndOutput) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const Testing::CommandResult result = RunTarrowind(c.arguments);
+        const Testing::CommandResult result = RunTarrowind(c.arguments, NoScreen);
         EXPECT_EQ(result.status, c.status);
         EXPECT_NE(result.output.find(c.expected), std::string::npos) << result.output;
         if (c.status == 2) {
@@ -55,8 +58,9 @@ TEST(CommandLine, DataFolderComesFromTheFlagThenTheVariableThenXdg) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.environment);
-        const Testing::CommandResult result = RunTarrowind(c.arguments, c.environment);
-        EXPECT_EQ(result.status, 0);
+        const Testing::CommandResult result =
+            RunTarrowind(c.arguments, NoScreen + " " + c.environment);
+        EXPECT_EQ(result.status, 1) << "no display";
         EXPECT_NE(result.output.find(std::string("Data folder: ") + c.folder), std::string::npos)
             << result.output;
     }
@@ -71,7 +75,7 @@ TEST(CommandLine, TakesOneTarrowindLinkWithoutASubcommand) {
     const char* link = "tarrowind://home?trigger=notification&notificationId=3";
     const std::string opened = std::string("Opened with: ") + link;
     const Case cases[] = {
-        {"'tarrowind://home?trigger=notification&notificationId=3'", 0, opened.c_str()},
+        {"'tarrowind://home?trigger=notification&notificationId=3'", 1, opened.c_str()},
         {"https://example.com/x", 2, "https://example.com/x"},
         {"tarrowind://a tarrowind://b", 2, "tarrowind://b"},
         {"tarrowind://a generate --generator Isle --seed s --id w", 2, "takes no subcommand"},
@@ -80,8 +84,8 @@ TEST(CommandLine, TakesOneTarrowindLinkWithoutASubcommand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const Testing::CommandResult result =
-            RunTarrowind(std::string("--data-dir /tmp/tarrowind-cli-test ") + c.arguments);
+        const Testing::CommandResult result = RunTarrowind(
+            std::string("--data-dir /tmp/tarrowind-cli-test ") + c.arguments, NoScreen);
         EXPECT_EQ(result.status, c.status);
         EXPECT_NE(result.output.find(c.expected), std::string::npos) << result.output;
         if (c.status == 2) {
