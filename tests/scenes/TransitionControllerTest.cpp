@@ -66,7 +66,6 @@ protected:
 TEST_F(TransitionControllerTest, TheFadesEaseInAndOutOverTheirFixedTimes) {
     OpenCatalogue();
     const std::vector<Sample> samples = RecordChange(WorldScene);
-    std::printf("%s", Table(samples).c_str());
 
     // 0.15 s at 1/32 s a frame: the fade-in's steps at 0, 1, 2, 3 and 4 frames, then the load
     // and the fade-out's first step in the fifth frame.
