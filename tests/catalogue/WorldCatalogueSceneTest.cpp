@@ -8,13 +8,11 @@
 #include "catalogue/WorldSelectionCell.h"
 #include "catalogue/WorldSelectionController.h"
 #include "platform/core/Template.h"
-#include "platform/input/Keyboard.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
-#include "scenes/LoaderObject.h"
-#include "session/WorldSceneFixture.h"
+#include "scenes/ShippedLoaderFixture.h"
 #include "voxel/WorldData.h"
 
 namespace VoxelGame {
@@ -22,36 +20,21 @@ namespace {
 
 using VoxelEngine::BaseWorldController;
 using ZivGames::SceneManagement::SceneLoader;
-using ZivGames::SceneManagement::TransitionController;
 
 constexpr const char* StartScene = "GameStartScene";
 constexpr const char* Catalogue = "VoxelPlayerWorldSelector";
 constexpr const char* WorldScene = "TarrowindPlayer";
-constexpr float Frame = 1.0f / 30;
 
 // The shipped start scene, catalogue and world scene, changed by the shipped loader object as
 // the game changes them.
-class WorldCatalogueSceneTest : public WorldSceneFixture {
+class WorldCatalogueSceneTest : public ZivGames::SceneManagement::Testing::ShippedLoaderFixture {
 protected:
     WorldCatalogueSceneTest() {
-        const auto shipped = engine.Assets().Find<Platform::Template>("SceneLoader");
-        if (shipped == nullptr) {
-            ADD_FAILURE() << "no SceneLoader template in the built bundles";
-            return;
-        }
-        Platform::SceneObject& root = engine.Instantiate(*shipped);
-        loader = root.GetComponent<SceneLoader>();
-        transition = root.GetComponent<TransitionController>();
         list = engine.Assets().Find<WorldSelectionList>("WorldSelectionList");
     }
     ~WorldCatalogueSceneTest() override {
         WorldSelectionController::SetIsExplorerPainter(false);
         WorldSelectionController::SetExplorerWorldsList(nullptr);
-    }
-
-    bool Settle() {
-        return ZivGames::SceneManagement::Testing::RunUntilSettled(engine, *loader, *transition,
-                                                                   Frame);
     }
 
     // The start scene's play button pressed: the catalogue with its cells.
@@ -100,17 +83,7 @@ protected:
         return loader->IsInSceneTransition() && Settle();
     }
 
-    void PressBack() {
-        keyboard.Press(Platform::KeyCode::Escape);
-        engine.RunFrame(Frame);
-        keyboard.Release(Platform::KeyCode::Escape);
-        engine.RunFrame(Frame);
-    }
-
-    SceneLoader* loader = nullptr;
-    TransitionController* transition = nullptr;
     std::shared_ptr<WorldSelectionList> list;
-    Platform::Keyboard keyboard{engine.Time()};
 };
 
 TEST_F(WorldCatalogueSceneTest, ThePlayButtonOpensACatalogueOfEveryWorldInListOrderWithItsIcon) {

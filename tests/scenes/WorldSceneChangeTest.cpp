@@ -1,47 +1,23 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Template.h"
-#include "platform/input/Keyboard.h"
 #include "platform/ui/Canvas.h"
-#include "scenes/LoaderObject.h"
-#include "session/WorldSceneFixture.h"
+#include "scenes/ShippedLoaderFixture.h"
 
 namespace ZivGames::SceneManagement {
 namespace {
 
 constexpr const char* Catalogue = "VoxelPlayerWorldSelector";
 constexpr const char* WorldScene = "TarrowindPlayer";
-constexpr float Frame = 1.0f / 30;
 
 // The shipped loader object and world scene: the world entered from a small catalogue scene,
 // and left with the back key.
-class WorldSceneChangeTest : public VoxelGame::WorldSceneFixture {
+class WorldSceneChangeTest : public Testing::ShippedLoaderFixture {
 protected:
     WorldSceneChangeTest() {
         engine.Assets().Add(std::make_shared<Platform::SceneData>(
             Catalogue, nlohmann::json{{"objects", {{{"name", "CatalogueRoot"}}}}}));
-        const auto shipped = engine.Assets().Find<Platform::Template>("SceneLoader");
-        if (shipped == nullptr) {
-            ADD_FAILURE() << "no SceneLoader template in the built bundles";
-            return;
-        }
-        Platform::SceneObject& root = engine.Instantiate(*shipped);
-        loader = root.GetComponent<SceneLoader>();
-        transition = root.GetComponent<TransitionController>();
     }
-
-    bool Settle() { return Testing::RunUntilSettled(engine, *loader, *transition, Frame); }
-
-    void PressBack() {
-        keyboard.Press(Platform::KeyCode::Escape);
-        engine.RunFrame(Frame);
-        keyboard.Release(Platform::KeyCode::Escape);
-        engine.RunFrame(Frame);
-    }
-
-    SceneLoader* loader = nullptr;
-    TransitionController* transition = nullptr;
-    Platform::Keyboard keyboard{engine.Time()};
 };
 
 TEST_F(WorldSceneChangeTest, ATappedWorldOpensUnderTheFadeAndTheBackKeyLeavesItSaved) {
