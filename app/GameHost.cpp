@@ -50,7 +50,6 @@ constexpr int LoadingFrameLimit = 36000;
 GameHost::GameHost(const GameOptions& options)
     : _settings(Platform::AppPaths::Current().SettingsFile()),
       _headless(options.headless),
-      _worldId(options.worldId),
       _startScene(options.startScene) {
     VoxelGame::RegisterGameComponents(_engine.Registry());
     ZivGames::AssetBundleSystem::RegisterAssetDecoders();
@@ -62,7 +61,8 @@ GameHost::GameHost(const GameOptions& options)
     OpenBuiltinBundle(SceneBundle);
     // An unknown world, or one open in another process, fails before any window or sound opens.
     if (_startScene.empty()) {
-        LockWorld(CatalogueWorld());
+        _world = CatalogueWorld(options.worldId);
+        LockWorld(*_world);
     }
     if (options.replay) {
         _recordedPlay = std::make_unique<RecordedPlay>(*options.replay);
@@ -109,21 +109,21 @@ void GameHost::StartWindowlessInput() {
     _binding = std::make_unique<Platform::DesktopBinding>(_settings);
 }
 
-VoxelGame::WorldSelectionConfig GameHost::CatalogueWorld() {
+VoxelGame::WorldSelectionConfig GameHost::CatalogueWorld(const std::string& worldId) {
     auto list = _engine.Assets().Find<VoxelGame::WorldSelectionList>("WorldSelectionList");
     if (list == nullptr) {
         throw ContentError("the built-in bundle has no world catalogue");
     }
-    VoxelGame::WorldSelectionConfig* config = list->FindWorld(_worldId);
+    VoxelGame::WorldSelectionConfig* config = list->FindWorld(worldId);
     if (config == nullptr) {
-        throw ContentError(fmt::format("no catalogue world {} (there are: {})", _worldId,
+        throw ContentError(fmt::format("no catalogue world {} (there are: {})", worldId,
                                        fmt::join(list->WorldIds(), ", ")));
     }
     return *config;
 }
 
-void GameHost::LockWorld(VoxelGame::WorldSelectionConfig config) {
-    if (const auto& data = config.VoxelWorldData()) {
+void GameHost::LockWorld(VoxelGame::WorldSelectionConfig& world) {
+    if (const auto& data = world.VoxelWorldData()) {
         _worldLock.emplace(
             VoxelEngine::WorldSaveFileController::FullFilePath(data->WorldId(), false, true),
             data->WorldId());
@@ -131,7 +131,7 @@ void GameHost::LockWorld(VoxelGame::WorldSelectionConfig config) {
 }
 
 void GameHost::OpenWorld() {
-    VoxelEngine::BaseWorldController::SetVoxelPlayerData(CatalogueWorld());
+    VoxelEngine::BaseWorldController::SetVoxelPlayerData(*_world);
     _engine.Scenes().LoadScene(WorldScene);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "WorldLock.h"
+#include "catalogue/WorldSelectionConfig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FramePacer.h"
 #include "platform/core/SettingsStore.h"
@@ -24,10 +25,6 @@ class SceneRenderer;
 class WindowTarget;
 }  // namespace GL
 }  // namespace Platform
-
-namespace VoxelGame {
-class WorldSelectionConfig;
-}  // namespace VoxelGame
 
 namespace Tarrowind {
 
@@ -65,7 +62,7 @@ public:
 
     Platform::Engine& GetEngine() { return _engine; }
 
-    // Opens the world scene for the options' catalogue world.
+    // Opens the world scene for the options' catalogue world (not with a start scene).
     void OpenWorld();
     // Creates the app's scene loader, which lives for the whole run, and opens the options'
     // start scene. Throws ContentError when the built-in bundles have no scene loader.
@@ -78,9 +75,9 @@ public:
 
 private:
     // Throws ContentError for an unknown id, naming the ones there are.
-    VoxelGame::WorldSelectionConfig CatalogueWorld();
+    VoxelGame::WorldSelectionConfig CatalogueWorld(const std::string& worldId);
     // Throws WorldInUseError when another process holds the world's save.
-    void LockWorld(VoxelGame::WorldSelectionConfig config);
+    void LockWorld(VoxelGame::WorldSelectionConfig& world);
     void StartWindow(const GameOptions& options);
     void StartWindowlessInput();
     void PollInput();
@@ -105,7 +102,8 @@ private:
     std::unique_ptr<RecordedPlay> _recordedPlay;
     Platform::FramePacer _pacer;
     bool _headless;
-    std::string _worldId;
+    std::optional<VoxelGame::WorldSelectionConfig>
+        _world;  // opened directly, without a start scene
     std::string _startScene;
     bool _playing = false;  // the world is loaded and the player's
     int _playedFrames = 0;
